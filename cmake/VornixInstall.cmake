@@ -1,0 +1,23 @@
+# Where the bundles go. A plain `cmake --install` puts them where Linux hosts
+# look for a user's plug-ins; with an explicit prefix (packaging, root) they go
+# under that prefix's lib/vst3 and lib/lv2 instead.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+    set(vornix_default_vst3 "$ENV{HOME}/.vst3")
+    set(vornix_default_lv2 "$ENV{HOME}/.lv2")
+    set(vornix_default_bin "$ENV{HOME}/.local/bin")
+else()
+    set(vornix_default_vst3 "${CMAKE_INSTALL_PREFIX}/lib/vst3")
+    set(vornix_default_lv2 "${CMAKE_INSTALL_PREFIX}/lib/lv2")
+    set(vornix_default_bin "${CMAKE_INSTALL_PREFIX}/bin")
+endif()
+
+set(VORNIX_VST3_INSTALL_DIR "${vornix_default_vst3}" CACHE PATH "Folder the VST3 bundle is installed into")
+set(VORNIX_LV2_INSTALL_DIR "${vornix_default_lv2}" CACHE PATH "Folder the LV2 bundle is installed into")
+set(VORNIX_BIN_INSTALL_DIR "${vornix_default_bin}" CACHE PATH "Folder the Standalone app and the renderer are installed into")
+
+install(DIRECTORY "$<TARGET_PROPERTY:Vornix_VST3,JUCE_PLUGIN_ARTEFACT_FILE>"
+        DESTINATION "${VORNIX_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+install(DIRECTORY "$<TARGET_PROPERTY:Vornix_LV2,JUCE_PLUGIN_ARTEFACT_FILE>"
+        DESTINATION "${VORNIX_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
+install(PROGRAMS "$<TARGET_FILE:Vornix_Standalone>" DESTINATION "${VORNIX_BIN_INSTALL_DIR}")
+install(TARGETS vornix-render RUNTIME DESTINATION "${VORNIX_BIN_INSTALL_DIR}")

@@ -1,0 +1,547 @@
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+using vornix::ParameterTable;
+
+namespace
+{
+    juce::dsp::ProcessContextReplacing<float> replacing (juce::dsp::AudioBlock<float>& block)
+    {
+        return juce::dsp::ProcessContextReplacing<float> (block);
+    }
+
+    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        auto* value = tree.getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    }
+
+    // Tempo divisions of a synced LFO, in cycles per beat.
+    constexpr std::array<float, 5> syncMultipliers { 0.5f, 1.0f, 2.0f, 4.0f, 8.0f };
+}
+
+QuorAudioPluginProcessor::RawParameters::RawParameters (juce::AudioProcessorValueTreeState& tree)
+    : hpCutoff (rawValue (tree, vornix::ids::hpCutoff)),
+      hpResonance (rawValue (tree, vornix::ids::hpResonance)),
+      hpMix (rawValue (tree, vornix::ids::hpMix)),
+      driveOn (rawValue (tree, vornix::ids::driveOn)),
+      driveAmount (rawValue (tree, vornix::ids::driveAmount)),
+      crossfade (rawValue (tree, vornix::ids::crossfade)),
+      driveMix (rawValue (tree, vornix::ids::driveMix)),
+      vornixOn (rawValue (tree, vornix::ids::vornixOn)),
+      vornixAmount (rawValue (tree, vornix::ids::vornixAmount)),
+      vornixMix (rawValue (tree, vornix::ids::vornixMix)),
+      crushOn (rawValue (tree, vornix::ids::crushOn)),
+      crushAmount (rawValue (tree, vornix::ids::crushAmount)),
+      crushMix (rawValue (tree, vornix::ids::crushMix)),
+      delayOn (rawValue (tree, vornix::ids::delayOn)),
+      delayTime (rawValue (tree, vornix::ids::delayTime)),
+      tapeWarble (rawValue (tree, vornix::ids::tapeWarble)),
+      delayFeedback (rawValue (tree, vornix::ids::delayFeedback)),
+      delayMix (rawValue (tree, vornix::ids::delayMix)),
+      lpCutoff (rawValue (tree, vornix::ids::lpCutoff)),
+      lpResonance (rawValue (tree, vornix::ids::lpResonance)),
+      lpOn (rawValue (tree, vornix::ids::lpOn)),
+      lpMix (rawValue (tree, vornix::ids::lpMix)),
+      fxAmount (rawValue (tree, vornix::ids::fxAmount)),
+      outputVolume (rawValue (tree, vornix::ids::outputVolume)),
+      stereoWidth (rawValue (tree, vornix::ids::stereoWidth)),
+      oversampling (rawValue (tree, vornix::ids::oversampling))
+{
+    for (size_t k = 0; k < lfo.size(); ++k)
+    {
+        const auto& lfoIds = ParameterTable::lfoIds()[k];
+        lfo[k] = { rawValue (tree, lfoIds.amount), rawValue (tree, lfoIds.rate), rawValue (tree, lfoIds.sub),
+                   rawValue (tree, lfoIds.onSwitch), rawValue (tree, lfoIds.sync), rawValue (tree, lfoIds.type) };
+    }
+}
+
+QuorAudioPluginProcessor::QuorAudioPluginProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "vrak", ParameterTable::createLayout()),
+      raw (parameters)
+{
+    // Parameters re-attach to a fresh tree of the same type, keeping their defaults.
+    parameters.replaceState (juce::ValueTree ("vrak"));
+
+    using Oversampling = juce::dsp::Oversampling<float>;
+    for (size_t k = 0; k < (size_t) numOversamplingFactors; ++k)
+    {
+        stereoOversamplers[k] = std::make_unique<Oversampling> (2, k, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+        monoOversamplers[k] = std::make_unique<Oversampling> (1, k, Oversampling::filterHalfBandPolyphaseIIR, true, false);
+    }
+
+    setLatencySamples (oversamplerLatency());
+}
+
+QuorAudioPluginProcessor::~QuorAudioPluginProcessor() = default;
+
+const juce::String QuorAudioPluginProcessor::getName() const
+{
+    return "Vornix";
+}
+
+void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const int channels = juce::jmin (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
+    processChannels.store (channels, std::memory_order_relaxed);
+    maximumBlockSize = juce::jmax (1, maximumBlockSize);
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maximumBlockSize, (juce::uint32) juce::jmax (1, channels) };
+
+    scopeCapture.setSampleRate (sampleRate);
+
+    for (auto* bank : { &stereoOversamplers, &monoOversamplers })
+        for (auto& oversampler : *bank)
+            oversampler->initProcessing ((size_t) maximumBlockSize);
+
+    auto prepareFilter = [&spec] (vornix::ResonantFilter& filter, vornix::ResonantFilter::FilterType type, float cutoff)
+    {
+        filter.prepare (spec);
+        filter.setRampLength (0.125);
+        filter.setType (type);
+        filter.setResonance (0.707f);
+        filter.setCutoff (cutoff);
+        filter.setMix (1.0f);
+        filter.updateCoefficients();
+        filter.setOnGainTarget (1.0f);
+    };
+
+    prepareFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    prepareFilter (highPass, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    driveStage.prepare (spec);
+    vornixStage.prepare (spec);
+    crushStage.prepare (spec);
+    delayStage.prepare (spec);
+    prepareFilter (lowPass, vornix::ResonantFilter::FilterType::lowPass, 19999.0f);
+    compressor.prepare (spec);
+    widthStage.prepare (spec);
+
+    dryWetMixer.prepare (spec);
+    dryWetMixer.setWetLatency ((float) getLatencySamples());
+    dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
+    outputGain.prepare (spec);
+    envelopeFollower.prepare (spec);
+    envelopeFollower.setAttackTime (10.0f);
+    envelopeFollower.setReleaseTime (100.0f);
+    envelopeFollower.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::RMS);
+
+    lfos.prepare (sampleRate, maximumBlockSize);
+
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
+    preparedChannels = (int) spec.numChannels;
+
+    reset();
+}
+
+void QuorAudioPluginProcessor::releaseResources()
+{
+}
+
+void QuorAudioPluginProcessor::reset()
+{
+    lfos.reset();
+
+    for (auto* bank : { &stereoOversamplers, &monoOversamplers })
+        for (auto& oversampler : *bank)
+            oversampler->reset();
+
+    dcBlocker.reset();
+    highPass.reset();
+    driveStage.reset();
+    vornixStage.reset();
+    crushStage.reset();
+    delayStage.reset();
+    lowPass.reset();
+    compressor.reset();
+    widthStage.reset();
+    outputGain.reset();
+    dryWetMixer.reset();
+}
+
+void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int inputChannels = getTotalNumInputChannels();
+    for (int channel = juce::jmin (inputChannels, 2); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    carryOutRequests();
+    transferParameters();
+    readHostPosition();
+
+    if (preparedSampleRate <= 0.0)
+        return;
+
+    const auto activeChannels = (size_t) std::min ({ buffer.getNumChannels(), 2, preparedChannels });
+    juce::dsp::AudioBlock<float> block (buffer);
+    block = block.getSubsetChannelBlock (0, activeChannels);
+
+    runControlTicks (buffer.getNumSamples());
+
+    // Hosts may send more samples than they promised at prepare; the buffers
+    // were sized for the promise, so larger blocks run in prepared-size pieces.
+    for (size_t start = 0; start < block.getNumSamples(); start += (size_t) preparedBlockSize)
+    {
+        const auto length = juce::jmin ((size_t) preparedBlockSize, block.getNumSamples() - start);
+        processHostBlock (block.getSubBlock (start, length));
+    }
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        analyser.pushNextSampleIntoFifo (buffer.getSample (0, i));
+
+    scopeCapture.capture (buffer);
+}
+
+void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> block) noexcept
+{
+    dryWetMixer.pushDrySamples (block);
+
+    const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
+                                 ? envelopeValue.load (std::memory_order_relaxed)
+                                 : effectAmount / 100.0f;
+    // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
+    dryWetMixer.setWetMixProportion (std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion));
+
+    if (block.getNumChannels() > 0)
+    {
+        float envelope = envelopeValue.load (std::memory_order_relaxed);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            envelope = envelopeFollower.processSample (0, block.getSample (0, (int) i));
+        envelopeValue.store (envelope, std::memory_order_relaxed);
+    }
+
+    processChain (block);
+
+    dryWetMixer.mixWetSamples (block);
+    outputGain.process (replacing (block));
+}
+
+void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    auto& oversampler = currentOversampler (block.getNumChannels());
+    auto upsampled = oversampler.processSamplesUp (block);
+    auto context = replacing (upsampled);
+
+    dcBlocker.process (context);
+    highPass.process (context);
+
+    // A stage switched on is raised to full on-gain before it runs, so its first
+    // block after an off period is not silenced by the 0 left from that period.
+    auto runSwitched = [&context] (bool on, auto& stage, auto setOnGain)
+    {
+        if (on)
+        {
+            setOnGain (stage, 1.0f);
+            stage.process (context);
+        }
+
+        setOnGain (stage, on ? 1.0f : 0.0f);
+    };
+
+    auto stageOnGain = [] (auto& stage, float gain) { stage.setOnGain (gain); };
+    runSwitched (isOn (raw.driveOn), driveStage, stageOnGain);
+    runSwitched (isOn (raw.vornixOn), vornixStage, stageOnGain);
+    runSwitched (isOn (raw.crushOn), crushStage, stageOnGain);
+    runSwitched (isOn (raw.delayOn), delayStage, stageOnGain);
+    runSwitched (isOn (raw.lpOn), lowPass, [] (vornix::ResonantFilter& filter, float gain) { filter.setOnGainTarget (gain); });
+
+    compressor.process (context);
+
+    if (upsampled.getNumChannels() == 2)
+        widthStage.process (context);
+
+    oversampler.processSamplesDown (block);
+}
+
+void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    const int latency = oversamplerLatency();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+juce::dsp::Oversampling<float>& QuorAudioPluginProcessor::currentOversampler (size_t numChannels) noexcept
+{
+    const auto index = (size_t) oversamplingIndex.load (std::memory_order_relaxed);
+    return numChannels == 2 ? *stereoOversamplers[index] : *monoOversamplers[index];
+}
+
+int QuorAudioPluginProcessor::oversamplerLatency() const noexcept
+{
+    const auto index = (size_t) oversamplingIndex.load (std::memory_order_relaxed);
+    return (int) stereoOversamplers[index]->getLatencyInSamples();
+}
+
+void QuorAudioPluginProcessor::carryOutRequests() noexcept
+{
+    const auto resets = pendingPhaseResets.exchange (0, std::memory_order_acquire);
+    for (int k = 0; k < vornix::numLfos; ++k)
+        if ((resets & (1u << k)) != 0)
+            lfos.resetPhase (k);
+}
+
+void QuorAudioPluginProcessor::resetLfoPhase (int index)
+{
+    if (index >= 0 && index < vornix::numLfos)
+        pendingPhaseResets.fetch_or (1u << index, std::memory_order_release);
+}
+
+void QuorAudioPluginProcessor::transferParameters() noexcept
+{
+    const int index = juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (raw.oversampling)));
+    if (index != oversamplingIndex.load (std::memory_order_relaxed))
+        oversamplingIndex.store (index, std::memory_order_relaxed);
+
+    const float n = factor();
+
+    transferFilter (highPass, raw.hpResonance, raw.hpCutoff, raw.hpMix);
+
+    driveStage.setDrive (read (raw.driveAmount));
+    driveStage.setCrossfade (read (raw.crossfade));
+    driveStage.setLocalMix (read (raw.driveMix));
+
+    vornixStage.setAmount (read (raw.vornixAmount));
+    vornixStage.setLocalMix (read (raw.vornixMix));
+
+    crushStage.setAmount (read (raw.crushAmount));
+    crushStage.setLocalMix (read (raw.crushMix));
+    crushStage.setOversamplingIndex (index);
+
+    delayStage.setDelayTime (read (raw.delayTime) * n / 1000.0f);
+    const double rampLength = (double) (read (raw.tapeWarble) * n);
+    if (rampLength != delayStage.getRampLength())
+        delayStage.setRampLength (rampLength);
+    const float feedback = read (raw.delayFeedback);
+    delayStage.setFeedback (isOn (raw.lfo[4].onSwitch) ? juce::jmin (0.5f, feedback) : feedback);
+    delayStage.setLocalMix (read (raw.delayMix));
+
+    transferFilter (lowPass, raw.lpResonance, raw.lpCutoff, raw.lpMix);
+
+    widthStage.setWidth (read (raw.stereoWidth));
+    outputGain.setGain (read (raw.outputVolume));
+    effectAmount = read (raw.fxAmount);
+    analyser.setDisplayGain (read (raw.outputVolume));
+
+    transferLfoSettings();
+}
+
+void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const std::atomic<float>* resonance,
+                                               const std::atomic<float>* cutoff, const std::atomic<float>* mix) noexcept
+{
+    filter.updateCoefficients();
+
+    if (filter.getResonanceTarget() != read (resonance))
+        filter.setResonance (read (resonance));
+
+    const float target = read (cutoff) / factor();
+    if (filter.getCutoff() != target)
+        filter.setCutoff (target);
+
+    filter.updateCoefficients();
+
+    if (filter.getMixTarget() != read (mix))
+        filter.setMix (read (mix));
+}
+
+void QuorAudioPluginProcessor::transferLfoSettings() noexcept
+{
+    for (int k = 0; k < vornix::numLfos; ++k)
+        lfos.selectWaveform (k, ParameterTable::truncated (read (raw.lfo[(size_t) k].type)));
+
+    for (int k = 0; k < vornix::numLfos; ++k)
+    {
+        const auto& lfo = raw.lfo[(size_t) k];
+
+        if (! isOn (lfo.sync))
+        {
+            lfos.setFrequency (k, read (lfo.rate));
+            continue;
+        }
+
+        const int sub = ParameterTable::truncated (read (lfo.sub));
+        if (sub < 0 || sub >= (int) syncMultipliers.size())
+            continue;
+
+        if (beatTick == 0)
+            lfos.resetPhase (k);
+
+        lfos.setFrequency (k, tempoBpm / 60.0f * syncMultipliers[(size_t) sub]);
+    }
+}
+
+void QuorAudioPluginProcessor::readHostPosition() noexcept
+{
+    juce::AudioPlayHead::PositionInfo position;
+
+    if (auto* playHead = getPlayHead())
+        if (auto hostPosition = playHead->getPosition())
+            position = *hostPosition;
+
+    positionInfo = position;
+    tempoBpm = (float) positionInfo.getBpm().orFallback (120.0);
+
+    const auto signature = positionInfo.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
+    beatTick = computeBeatTick (signature.numerator, signature.denominator, positionInfo.getPpqPosition().orFallback (0.0));
+}
+
+int QuorAudioPluginProcessor::computeBeatTick (int numerator, int denominator, double ppqPosition) noexcept
+{
+    if (numerator == 0 || denominator == 0)
+        return 0;
+
+    const int bar = (4 * numerator) / denominator;
+
+    // Signatures such as 1/8 have no whole-quarter bar: report "not on a beat" so a
+    // synced LFO is never restarted, rather than dividing by zero.
+    if (bar == 0)
+        return 1;
+
+    const double beats = std::fmod (ppqPosition, (double) bar) / (double) bar * numerator;
+    const double fraction = std::fmod (beats, 1.0);
+
+    if (! std::isfinite (fraction))
+        return 0;
+
+    return (int) (fraction * 960.0);
+}
+
+void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
+{
+    const int ticks = lfos.countTicks (numSamples);
+
+    for (int t = 0; t < ticks; ++t)
+    {
+        lfos.tick();
+
+        for (int k = 0; k < vornix::numLfos; ++k)
+        {
+            const auto& lfo = raw.lfo[(size_t) k];
+            const float amount = read (lfo.amount);
+
+            if (isOn (lfo.onSwitch) && amount != 0.0f)
+                applyModulation (k, amount);
+            else
+                lfos.hold (k);
+        }
+    }
+}
+
+void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
+{
+    const float n = factor();
+    float base = 0.0f;
+
+    switch (lfo)
+    {
+        case 0: base = read (raw.hpCutoff) / n; break;
+        case 1: base = read (raw.driveAmount); break;
+        case 2: base = read (raw.vornixAmount); break;
+        case 3: base = read (raw.crushAmount); break;
+        case 4: base = read (raw.delayTime) * n / 1000.0f; break;
+        case 5: base = read (raw.lpCutoff) / n; break;
+        default: base = read (raw.fxAmount); break;
+    }
+
+    // Swings around half the set value: (1 - amount) b/2 to (1 + amount) b/2.
+    const float value = (amount * lfos.value (lfo) + 1.0f) * base * 0.5f;
+
+    switch (lfo)
+    {
+        case 0: highPass.setCutoff (value); break;
+        case 1: driveStage.setDrive (value); break;
+        case 2: vornixStage.setAmount (value); break;
+        case 3: crushStage.setAmount (value); break;
+        case 4: delayStage.setDelayTime (value); break;
+        case 5: lowPass.setCutoff (value); break;
+        default: effectAmount = value; break;
+    }
+}
+
+double QuorAudioPluginProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool QuorAudioPluginProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool QuorAudioPluginProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool QuorAudioPluginProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* QuorAudioPluginProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool QuorAudioPluginProcessor::hasEditor() const
+{
+    return true;
+}
+
+int QuorAudioPluginProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int QuorAudioPluginProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void QuorAudioPluginProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String QuorAudioPluginProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void QuorAudioPluginProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // copyState flushes every parameter into the tree and copies it under the tree's lock.
+    const auto state = parameters.copyState();
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void QuorAudioPluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool QuorAudioPluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet() == layouts.getMainOutputChannelSet();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuorAudioPluginProcessor();
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "CrushStage.h"
+#include "DelayStage.h"
+#include "DriveStage.h"
+#include "LfoBank.h"
+#include "OutputCompressor.h"
+#include "OutputGain.h"
+#include "ParameterTable.h"
+#include "ResonantFilter.h"
+#include "ScopeCapture.h"
+#include "Spectra.h"
+#include "StereoWidth.h"
+#include "VornixStage.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// One plug-in instance: the 77 parameters, the oversampled effect chain, the
+// LFOs, the global dry/wet blend and the analysis feeds of the editor's views.
+class QuorAudioPluginProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numOversamplingFactors = 5;
+
+    QuorAudioPluginProcessor();
+    ~QuorAudioPluginProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Restarts one LFO at phase 0. Safe from any thread: the audio thread carries
+    // the request out at the start of its next block.
+    void resetLfoPhase (int index);
+
+    // Oversampling factor index 0..4 (factor 1, 2, 4, 8, 16).
+    int getOversamplingFactor() const noexcept { return 1 << oversamplingIndex.load (std::memory_order_relaxed); }
+
+    // Position inside the beat, 1/960 beat, from a time signature and a position in quarter notes.
+    static int computeBeatTick (int numerator, int denominator, double ppqPosition) noexcept;
+
+    const vornix::LfoBank& getLfos() const noexcept { return lfos; }
+    const vornix::ScopeCapture& getScopeCapture() const noexcept { return scopeCapture; }
+    vornix::Spectra<float>& getAnalyser() noexcept { return analyser; }
+    int getBeatTick() const noexcept { return beatTick; }
+    float getTempoBpm() const noexcept { return tempoBpm; }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Shared with the editor; single words, relaxed, nothing orders them.
+    std::atomic<float> envelopeValue { 0.0f };
+    std::atomic<bool> envelopeFollowerActive { false };
+    std::atomic<int> oversamplingIndex { 0 };
+    std::atomic<int> currentPresetIndex { 1 };
+    std::atomic<int> processChannels { 0 };
+    std::atomic<int> linkEnabled { 0 };
+    std::atomic<float> driveLinkValue { 0.0f };
+    std::atomic<float> vornixLinkValue { 0.0f };
+    std::atomic<int> driveTouched { 0 };
+    std::atomic<int> vornixTouched { 0 };
+
+private:
+    // Cached atomics of the parameter tree, read where they are used.
+    struct RawParameters
+    {
+        explicit RawParameters (juce::AudioProcessorValueTreeState&);
+
+        std::atomic<float>* hpCutoff;
+        std::atomic<float>* hpResonance;
+        std::atomic<float>* hpMix;
+        std::atomic<float>* driveOn;
+        std::atomic<float>* driveAmount;
+        std::atomic<float>* crossfade;
+        std::atomic<float>* driveMix;
+        std::atomic<float>* vornixOn;
+        std::atomic<float>* vornixAmount;
+        std::atomic<float>* vornixMix;
+        std::atomic<float>* crushOn;
+        std::atomic<float>* crushAmount;
+        std::atomic<float>* crushMix;
+        std::atomic<float>* delayOn;
+        std::atomic<float>* delayTime;
+        std::atomic<float>* tapeWarble;
+        std::atomic<float>* delayFeedback;
+        std::atomic<float>* delayMix;
+        std::atomic<float>* lpCutoff;
+        std::atomic<float>* lpResonance;
+        std::atomic<float>* lpOn;
+        std::atomic<float>* lpMix;
+        std::atomic<float>* fxAmount;
+        std::atomic<float>* outputVolume;
+        std::atomic<float>* stereoWidth;
+        std::atomic<float>* oversampling;
+
+        struct Lfo
+        {
+            std::atomic<float>* amount;
+            std::atomic<float>* rate;
+            std::atomic<float>* sub;
+            std::atomic<float>* onSwitch;
+            std::atomic<float>* sync;
+            std::atomic<float>* type;
+        };
+        std::array<Lfo, vornix::numLfos> lfo;
+    };
+
+    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
+    bool isOn (const std::atomic<float>* value) const noexcept { return vornix::ParameterTable::readsOn (read (value)); }
+    float factor() const noexcept { return (float) getOversamplingFactor(); }
+
+    void carryOutRequests() noexcept;
+    void transferParameters() noexcept;
+    void transferFilter (vornix::ResonantFilter& filter, const std::atomic<float>* resonance,
+                         const std::atomic<float>* cutoff, const std::atomic<float>* mix) noexcept;
+    void transferLfoSettings() noexcept;
+    void readHostPosition() noexcept;
+    void runControlTicks (int numSamples) noexcept;
+    void applyModulation (int lfo, float value) noexcept;
+    void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
+    void processChain (juce::dsp::AudioBlock<float> block) noexcept;
+    juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;
+    int oversamplerLatency() const noexcept;
+
+    RawParameters raw;
+
+    juce::AudioPlayHead::PositionInfo positionInfo;
+    float tempoBpm = 120.0f;
+    int beatTick = 0;
+    vornix::ScopeCapture scopeCapture;
+
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> stereoOversamplers;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> monoOversamplers;
+    juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
+    float effectAmount = 0.0f;
+
+    vornix::ResonantFilter dcBlocker;
+    vornix::ResonantFilter highPass;
+    vornix::ResonantFilter lowPass;
+    vornix::DriveStage driveStage;
+    vornix::VornixStage vornixStage;
+    vornix::CrushStage crushStage;
+    vornix::DelayStage delayStage;
+    vornix::OutputCompressor compressor;
+    vornix::StereoWidth widthStage;
+    vornix::OutputGain outputGain;
+    juce::dsp::BallisticsFilter<float> envelopeFollower;
+    vornix::Spectra<float> analyser;
+    vornix::LfoBank lfos;
+
+    // Bit k set: LFO k is to restart at phase 0 at the next block.
+    std::atomic<juce::uint32> pendingPhaseResets { 0 };
+
+    double preparedSampleRate = 0.0;
+    int preparedBlockSize = 0;
+    int preparedChannels = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioPluginProcessor)
+};

@@ -1,0 +1,171 @@
+// The renderer as users run it: the real binary, real files, its exit codes and messages.
+#include "OfflineRenderer.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode;
+    juce::String output;
+};
+
+RunResult runRenderer (const juce::StringArray& arguments)
+{
+    juce::StringArray command;
+    command.add (VORNIX_RENDER_BINARY);
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, "could not start " + command.joinIntoString (" ") };
+
+    auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return { (int) process.getExitCode(), text };
+}
+
+// A scratch folder per test, removed afterwards.
+class RendererFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("vornix-render-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writeSine (const juce::String& name, int channels, double sampleRate, int length, int bits = 24)
+    {
+        auto file = folder.getChildFile (name);
+        std::unique_ptr<juce::AudioFormat> format;
+        if (file.hasFileExtension ("aif;aiff"))
+            format = std::make_unique<juce::AiffAudioFormat>();
+        else
+            format = std::make_unique<juce::WavAudioFormat>();
+
+        juce::AudioBuffer<float> buffer (channels, length);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+                buffer.setSample (c, i, 0.4f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 330.0 * (c + 1) * i / sampleRate));
+
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
+        EXPECT_NE (writer, nullptr);
+        stream.release();
+        writer->writeFromAudioSampleBuffer (buffer, 0, length);
+        return file;
+    }
+
+    static std::unique_ptr<juce::AudioFormatReader> open (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (RendererFiles, RendersAtTheInputsRateAndChannelCountAsFloatWav)
+{
+    struct Case { const char* name; int channels; double rate; };
+    const Case cases[] = { { "mono.wav", 1, 44100.0 }, { "stereo.aiff", 2, 48000.0 }, { "surround.wav", 6, 96000.0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = writeSine (c.name, c.channels, c.rate, 5000);
+        const auto output = folder.getChildFile (juce::String ("out-") + c.name).withFileExtension ("wav");
+
+        const auto run = runRenderer ({ "--quiet", "--block-size", "300", "--set", "drive_parameter=50",
+                                        input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.isEmpty()) << run.output;
+
+        auto reader = open (output);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ ((int) reader->numChannels, c.channels);
+        EXPECT_EQ (reader->sampleRate, c.rate);
+        EXPECT_EQ (reader->lengthInSamples, 5000);
+        EXPECT_EQ (reader->bitsPerSample, 32u);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+
+        juce::AudioBuffer<float> rendered (c.channels, 5000);
+        reader->read (&rendered, 0, 5000, 0, true, true);
+        EXPECT_GT (rendered.getMagnitude (0, 2000, 3000), 0.05f);
+    }
+}
+
+TEST_F (RendererFiles, TailExtendsTheRenderAndClampedValuesWarn)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 4800);
+    const auto output = folder.getChildFile ("out.wav");
+
+    const auto run = runRenderer ({ "--set", "delay_time=5000", "--set", "delay_feedback=0.5", "--tail", "0.5",
+                                    "--tempo", "140", "--time-signature", "7/8",
+                                    input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains ("warning")) << run.output;
+    EXPECT_TRUE (run.output.contains ("delay_time")) << run.output;
+
+    auto reader = open (output);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 4800 + 24000);
+}
+
+TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 1000);
+    const auto inputBytesBefore = input.getSize();
+    const auto notAudio = folder.getChildFile ("notes.wav");
+    ASSERT_TRUE (notAudio.replaceWithText ("this is not audio"));
+    const auto output = folder.getChildFile ("out.wav").getFullPathName();
+
+    struct Case { juce::StringArray arguments; const char* expected; };
+    const Case cases[] = {
+        { { folder.getChildFile ("missing.wav").getFullPathName(), output }, "no such file" },
+        { { notAudio.getFullPathName(), output }, "not a readable" },
+        { { "--set", "no_such_parameter=1", input.getFullPathName(), output }, "unknown parameter ID" },
+        { { "--set", "drive_parameter=loud", input.getFullPathName(), output }, "malformed value" },
+        { { "--set", "drive_parameter", input.getFullPathName(), output }, "ID=VALUE" },
+        { { input.getFullPathName(), input.getFullPathName() }, "refusing to overwrite" },
+        { { input.getFullPathName(), folder.getFullPathName() + "/./in.wav" }, "refusing to overwrite" },
+        { { input.getFullPathName(), folder.getChildFile ("no/such/folder/out.wav").getFullPathName() }, "folder does not exist" },
+        { { input.getFullPathName(), folder.getChildFile ("out.mp3").getFullPathName() }, ".wav" },
+        { { "--block-size", "0", input.getFullPathName(), output }, "--block-size" },
+        { { "--frobnicate", input.getFullPathName(), output }, "unknown option" },
+        { { input.getFullPathName() }, "INPUT and an OUTPUT" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        const auto run = runRenderer (c.arguments);
+        EXPECT_NE (run.exitCode, 0);
+        EXPECT_TRUE (run.output.startsWith ("vornix-render: error: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.expected)) << run.output;
+        EXPECT_EQ (run.output.trim().indexOfChar ('\n'), -1) << run.output;
+    }
+
+    // Nothing but the two inputs remains: no output, no temporary left behind.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_EQ (input.getSize(), inputBytesBefore);
+}
+
+TEST_F (RendererFiles, ListsEveryParameter)
+{
+    const auto run = runRenderer ({ "--list-params" });
+    ASSERT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.contains ("hp_parameter"));
+    EXPECT_TRUE (run.output.contains ("oversampling_parameter"));
+    EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 78); // header and 77 rows
+}

@@ -1,0 +1,11 @@
+// One framework initialiser for the whole run: the processor's analyser runs a
+// timer, and editor tests need the message manager.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    return RUN_ALL_TESTS();
+}

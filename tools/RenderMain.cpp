@@ -1,0 +1,115 @@
+// vornix-render: renders audio files through the real Vornix processor.
+#include "OfflineRenderer.h"
+#include "ParameterTable.h"
+#include "PluginProcessor.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace
+{
+    int fail (const juce::String& message)
+    {
+        std::cerr << "vornix-render: error: " << message << std::endl;
+        return 1;
+    }
+
+    void listParameters()
+    {
+        std::cout << "#  ID                           name                       min      max      default\n";
+        int number = 1;
+        for (const auto& row : vornix::ParameterTable::rows())
+        {
+            std::printf ("%-2d %-28s %-26s %-8g %-8g %g\n", number++, row.id, ("\"" + juce::String (row.name) + "\"").toRawUTF8(),
+                         (double) row.minimum, (double) row.maximum, (double) row.defaultValue);
+        }
+    }
+
+    // A one-line bar on a terminal; nothing when stderr is a file or a pipe.
+    class ProgressBar
+    {
+    public:
+        explicit ProgressBar (bool enabled) : active (enabled && isatty (STDERR_FILENO) != 0) {}
+
+        ~ProgressBar()
+        {
+            if (active && shown >= 0)
+                std::fprintf (stderr, "\n");
+        }
+
+        void update (double fraction)
+        {
+            if (! active)
+                return;
+
+            const int percent = (int) (fraction * 100.0);
+            if (percent == shown)
+                return;
+
+            shown = percent;
+            const int filled = percent * width / 100;
+            std::fprintf (stderr, "\r[%s%s] %3d%%", std::string ((size_t) filled, '#').c_str(),
+                          std::string ((size_t) (width - filled), ' ').c_str(), percent);
+            std::fflush (stderr);
+        }
+
+    private:
+        static constexpr int width = 40;
+        bool active;
+        int shown = -1;
+    };
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    vornix::RenderOptions options;
+    if (const auto parsed = vornix::RenderOptions::parse (arguments, options); parsed.failed())
+        return fail (parsed.getErrorMessage());
+
+    if (options.showHelp)
+    {
+        std::cout << vornix::RenderOptions::usage();
+        return 0;
+    }
+
+    if (options.listParameters)
+    {
+        listParameters();
+        return 0;
+    }
+
+    // The processor's analyser runs a timer, which needs the framework's message machinery.
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    QuorAudioPluginProcessor processor;
+    vornix::OfflineRenderer renderer (processor);
+
+    for (const auto& [id, value] : options.parameterValues)
+    {
+        juce::String warning;
+        if (const auto result = renderer.setParameter (id, value, warning); result.failed())
+            return fail (result.getErrorMessage());
+
+        if (warning.isNotEmpty())
+            std::cerr << "vornix-render: " << warning << std::endl;
+    }
+
+    juce::Result result = juce::Result::ok();
+    {
+        ProgressBar bar (! options.quiet);
+        result = renderer.render (options, [&bar] (double fraction) { bar.update (fraction); });
+    }
+
+    if (result.failed())
+        return fail (result.getErrorMessage());
+
+    if (! options.quiet)
+        std::cerr << "vornix-render: wrote " << renderer.getRenderedSamples() << " frames to "
+                  << options.output.getFullPathName() << std::endl;
+
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "RenderOptions.h"
+
+#include "ParameterTable.h"
+
+#include <cmath>
+
+namespace vornix
+{
+
+namespace
+{
+    // Whole-string numeric parse: "1.5x", "" and "nan" are malformed, not silently 0.
+    std::optional<double> parseNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        if (trimmed.isEmpty())
+            return std::nullopt;
+
+        const auto utf8 = trimmed.toStdString();
+        char* end = nullptr;
+        const double value = std::strtod (utf8.c_str(), &end);
+
+        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+            return std::nullopt;
+
+        return value;
+    }
+
+    std::optional<int> parseWholeNumber (const juce::String& text)
+    {
+        const auto value = parseNumber (text);
+        if (! value || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
+            return std::nullopt;
+
+        return (int) *value;
+    }
+} // namespace
+
+juce::String RenderOptions::usage()
+{
+    return "usage: vornix-render [options] INPUT OUTPUT\n"
+           "Renders an audio file (WAV, AIFF or FLAC) through the Vornix processor.\n"
+           "\n"
+           "options:\n"
+           "  --set ID=VALUE          set a parameter to a raw value in its own units (repeatable)\n"
+           "  --block-size N          host block size in samples (default 512)\n"
+           "  --bit-depth N           16, 24 or 32 (32 is floating point; default 32)\n"
+           "  --tempo BPM             provide a host play head at this tempo\n"
+           "  --time-signature N/D    provide a host play head with this time signature\n"
+           "  --tail SECONDS          render this much silence after the input so delays ring out\n"
+           "  --list-params           print the parameters with their ranges and defaults\n"
+           "  --quiet                 no progress bar\n"
+           "  --help                  this text\n";
+}
+
+juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& result)
+{
+    juce::StringArray positional;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        auto takeValue = [&] (juce::String& value) -> bool
+        {
+            if (i + 1 >= arguments.size())
+                return false;
+            value = arguments[++i];
+            return true;
+        };
+
+        juce::String value;
+
+        if (argument == "--help" || argument == "-h")
+        {
+            result.showHelp = true;
+        }
+        else if (argument == "--list-params")
+        {
+            result.listParameters = true;
+        }
+        else if (argument == "--quiet" || argument == "-q")
+        {
+            result.quiet = true;
+        }
+        else if (argument == "--set")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--set needs ID=VALUE");
+
+            const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto number = value.fromFirstOccurrenceOf ("=", false, false);
+
+            if (! value.contains ("=") || id.isEmpty())
+                return juce::Result::fail ("--set needs ID=VALUE, got \"" + value + "\"");
+
+            if (ParameterTable::find (id) == nullptr)
+                return juce::Result::fail ("unknown parameter ID \"" + id + "\" (see --list-params)");
+
+            const auto parsed = parseNumber (number);
+            if (! parsed)
+                return juce::Result::fail ("malformed value \"" + number + "\" for " + id);
+
+            result.parameterValues.emplace_back (id, (float) *parsed);
+        }
+        else if (argument == "--block-size")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--block-size needs a number of samples");
+
+            const auto size = parseWholeNumber (value);
+            if (! size || *size < 1 || *size > 65536)
+                return juce::Result::fail ("--block-size must be a whole number from 1 to 65536, got \"" + value + "\"");
+
+            result.blockSize = *size;
+        }
+        else if (argument == "--bit-depth")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--bit-depth needs 16, 24 or 32");
+
+            const auto depth = parseWholeNumber (value);
+            if (! depth || (*depth != 16 && *depth != 24 && *depth != 32))
+                return juce::Result::fail ("--bit-depth must be 16, 24 or 32, got \"" + value + "\"");
+
+            result.bitDepth = *depth;
+        }
+        else if (argument == "--tempo")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--tempo needs beats per minute");
+
+            const auto bpm = parseNumber (value);
+            if (! bpm || *bpm <= 0.0 || *bpm > 1000.0)
+                return juce::Result::fail ("--tempo must be a number above 0 and at most 1000, got \"" + value + "\"");
+
+            result.tempo = *bpm;
+        }
+        else if (argument == "--time-signature")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--time-signature needs N/D, for example 7/8");
+
+            const auto numerator = parseWholeNumber (value.upToFirstOccurrenceOf ("/", false, false));
+            const auto denominator = parseWholeNumber (value.fromFirstOccurrenceOf ("/", false, false));
+
+            if (! value.contains ("/") || ! numerator || ! denominator || *numerator < 1 || *denominator < 1
+                || *numerator > 64 || *denominator > 64)
+                return juce::Result::fail ("--time-signature must be N/D with whole numbers 1 to 64, got \"" + value + "\"");
+
+            result.timeSignature = std::make_pair (*numerator, *denominator);
+        }
+        else if (argument == "--tail")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--tail needs a number of seconds");
+
+            const auto seconds = parseNumber (value);
+            if (! seconds || *seconds < 0.0 || *seconds > 3600.0)
+                return juce::Result::fail ("--tail must be from 0 to 3600 seconds, got \"" + value + "\"");
+
+            result.tailSeconds = *seconds;
+        }
+        else if (argument.startsWith ("-") && argument.length() > 1)
+        {
+            return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
+        }
+        else
+        {
+            positional.add (argument);
+        }
+    }
+
+    if (result.showHelp || result.listParameters)
+        return juce::Result::ok();
+
+    if (positional.size() != 2)
+        return juce::Result::fail ("expected an INPUT and an OUTPUT file (see --help)");
+
+    result.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
+    result.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+    return juce::Result::ok();
+}
+
+} // namespace vornix

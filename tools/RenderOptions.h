@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vornix
+{
+
+// What one run of the renderer was asked to do, parsed from its command line.
+struct RenderOptions
+{
+    juce::File input;
+    juce::File output;
+    std::vector<std::pair<juce::String, float>> parameterValues; // --set, in the order given
+    int blockSize = 512;
+    int bitDepth = 32; // 32 writes floating point where the format allows it
+    std::optional<double> tempo;
+    std::optional<std::pair<int, int>> timeSignature;
+    double tailSeconds = 0.0;
+    bool quiet = false;
+    bool listParameters = false;
+    bool showHelp = false;
+
+    bool wantsPlayHead() const noexcept { return tempo.has_value() || timeSignature.has_value(); }
+
+    // Fails with a one-line message on unknown options, missing or malformed values.
+    static juce::Result parse (const juce::StringArray& arguments, RenderOptions& result);
+
+    static juce::String usage();
+};
+
+} // namespace vornix
