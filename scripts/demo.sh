@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up, builds, installs the VST3 and LV2 bundles into the user's plug-in
+# folders, and renders a demo through the processor. Safe to run again.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
+"$VORNIX_ROOT/scripts/install-deps.sh"
+vornix_configure_and_build
+cmake --install "$VORNIX_BUILD" >/dev/null
+
+demo="$VORNIX_ROOT/demo"
+mkdir -p "$demo"
+"$VORNIX_BUILD/tools/vornix-testsignal" "$demo/test-signal.wav"
+"$VORNIX_BUILD/tools/vornix-render" --quiet \
+    --set drive_parameter=55 --set crossfade_parameter=0.3 --set vornix_parameter=25 \
+    --set delay_time=375 --set delay_feedback=0.35 --set local_mix4=0.4 \
+    --set mix_parameter=80 --set oversampling_parameter=2 --tail 2 \
+    "$demo/test-signal.wav" "$demo/vornix-demo.wav"
+
+cache="$VORNIX_BUILD/CMakeCache.txt"
+echo "Installed: $(grep '^VORNIX_VST3_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.vst3"
+echo "Installed: $(grep '^VORNIX_LV2_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.lv2"
+echo "Installed: $(grep '^VORNIX_BIN_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix and vornix-render"
+echo "Demo input:  $demo/test-signal.wav"
+echo "Demo output: $demo/vornix-demo.wav"
