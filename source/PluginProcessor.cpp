@@ -285,6 +285,28 @@ void QuorAudioPluginProcessor::carryOutRequests() noexcept
     for (int k = 0; k < vornix::numLfos; ++k)
         if ((resets & (1u << k)) != 0)
             lfos.resetPhase (k);
+
+    for (size_t stage = 0; stage < pendingOnGains.size(); ++stage)
+    {
+        const int request = pendingOnGains[stage].exchange (-1, std::memory_order_acquire);
+        if (request < 0)
+            continue;
+
+        const float gain = (float) request;
+        switch ((SwitchedStage) stage)
+        {
+            case SwitchedStage::drive: driveStage.setOnGain (gain); break;
+            case SwitchedStage::vornix: vornixStage.setOnGain (gain); break;
+            case SwitchedStage::crush: crushStage.setOnGain (gain); break;
+            case SwitchedStage::delay: delayStage.setOnGain (gain); break;
+            case SwitchedStage::lowPass: lowPass.setOnGainTarget (gain); break;
+        }
+    }
+}
+
+void QuorAudioPluginProcessor::requestStageOnGain (SwitchedStage stage, bool on)
+{
+    pendingOnGains[(size_t) stage].store (on ? 1 : 0, std::memory_order_release);
 }
 
 void QuorAudioPluginProcessor::resetLfoPhase (int index)

@@ -55,6 +55,14 @@ public:
     // the request out at the start of its next block.
     void resetLfoPhase (int index);
 
+    // The stages with an on switch, in chain order.
+    enum class SwitchedStage { drive, vornix, crush, delay, lowPass };
+    static constexpr int numSwitchedStages = 5;
+
+    // The editor's switches move a stage's on-gain target to 1 or 0 at once. Safe
+    // from any thread: carried out by the audio thread at the start of its next block.
+    void requestStageOnGain (SwitchedStage stage, bool on);
+
     // Oversampling factor index 0..4 (factor 1, 2, 4, 8, 16).
     int getOversamplingFactor() const noexcept { return 1 << oversamplingIndex.load (std::memory_order_relaxed); }
 
@@ -171,6 +179,8 @@ private:
 
     // Bit k set: LFO k is to restart at phase 0 at the next block.
     std::atomic<juce::uint32> pendingPhaseResets { 0 };
+    // Per switched stage: the on-gain target to apply at the next block, or -1 for none.
+    std::array<std::atomic<int>, numSwitchedStages> pendingOnGains { { { -1 }, { -1 }, { -1 }, { -1 }, { -1 } } };
 
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
