@@ -486,6 +486,14 @@ void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
     }
 }
 
+QuorAudioPluginProcessor::ModulationTargets QuorAudioPluginProcessor::getModulationTargets() const noexcept
+{
+    return { highPass.getCutoffTarget(), driveStage.getDriveTarget(), vornixStage.getAmountTarget(),
+             crushStage.getAmountTarget(), delayStage.getDelayTimeTarget(), lowPass.getCutoffTarget(), effectAmount, delayStage.getFeedbackTarget(),
+             driveStage.getOnGainTarget(), vornixStage.getOnGainTarget(), crushStage.getOnGainTarget(),
+             delayStage.getOnGainTarget(), lowPass.getOnGainTarget() };
+}
+
 double QuorAudioPluginProcessor::getTailLengthSeconds() const
 {
     return 0.0;
@@ -541,8 +549,14 @@ void QuorAudioPluginProcessor::changeProgramName (int, const juce::String&)
 
 void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // copyState flushes every parameter into the tree and copies it under the tree's lock.
-    const auto state = parameters.copyState();
+    // copyState flushes changed parameters into the tree and copies it under the
+    // tree's lock. Parameters never moved since the tree was replaced have no value
+    // yet: write theirs from the parameter atomics so every chunk holds all 77.
+    auto state = parameters.copyState();
+
+    for (auto child : state)
+        if (auto* value = parameters.getRawParameterValue (child.getProperty ("id").toString()); value != nullptr && ! child.hasProperty ("value"))
+            child.setProperty ("value", (double) value->load (std::memory_order_relaxed), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

@@ -69,6 +69,15 @@ public:
     // Position inside the beat, 1/960 beat, from a time signature and a position in quarter notes.
     static int computeBeatTick (int numerator, int denominator, double ppqPosition) noexcept;
 
+    // The smoother targets the modulation writes, as the chain will see them.
+    // Audio-thread state: read it only while no block runs (tests, offline work).
+    struct ModulationTargets
+    {
+        float highPassCutoff, drive, vornixAmount, crushAmount, delayTime, lowPassCutoff, effectAmount, delayFeedback;
+        float driveOnGain, vornixOnGain, crushOnGain, delayOnGain, lowPassOnGain;
+    };
+    ModulationTargets getModulationTargets() const noexcept;
+
     const vornix::LfoBank& getLfos() const noexcept { return lfos; }
     const vornix::ScopeCapture& getScopeCapture() const noexcept { return scopeCapture; }
     vornix::Spectra<float>& getAnalyser() noexcept { return analyser; }

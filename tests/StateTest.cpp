@@ -1,0 +1,203 @@
+#include "ProcessorFixture.h"
+
+using namespace vornix::test;
+
+namespace
+{
+std::vector<float> allValues (QuorAudioPluginProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto& row : vornix::ParameterTable::rows())
+        values.push_back (getRaw (processor, row.id));
+    return values;
+}
+
+juce::MemoryBlock chunkFromText (const juce::String& xml)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    const auto utf8 = xml.toUTF8();
+    const auto length = (juce::uint32) std::strlen (utf8.getAddress());
+    out.writeInt (0x21324356);
+    out.writeInt ((int) length);
+    out.write (utf8.getAddress(), length);
+    out.writeByte (0);
+    return block;
+}
+
+juce::String stateXml (QuorAudioPluginProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+}
+
+// Distinct legal values for every parameter, so a mix-up between two would show.
+void setDistinctValues (QuorAudioPluginProcessor& processor)
+{
+    juce::Random random (1234);
+    int index = 0;
+    for (auto* parameter : processor.getParameters())
+    {
+        // Leave every fifth at its default: defaults must survive too.
+        if (index++ % 5 != 0)
+            parameter->setValueNotifyingHost (random.nextFloat());
+    }
+}
+} // namespace
+
+TEST (State, ChunkIsMagicLengthSingleLineXmlAndZero)
+{
+    QuorAudioPluginProcessor processor;
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+
+    const auto* bytes = static_cast<const unsigned char*> (chunk.getData());
+    ASSERT_GT (chunk.getSize(), 9u);
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes), 4), "VC2!");
+
+    const juce::uint32 length = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | ((juce::uint32) bytes[7] << 24);
+    EXPECT_EQ (length + 9, chunk.getSize());
+    EXPECT_EQ (bytes[chunk.getSize() - 1], 0);
+
+    const auto text = stateXml (processor);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ (text.indexOfChar ('\n'), -1);
+
+    auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("vrak"));
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    EXPECT_EQ (xml->getNumChildElements(), 77);
+
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+        EXPECT_EQ (child->getNumAttributes(), 2);
+    }
+    EXPECT_EQ (xml->getChildByAttribute ("id", "hp_parameter")->getStringAttribute ("value"), "5.0");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "filter_cutoff_parameter")->getStringAttribute ("value"), "20000.0");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "mix_parameter")->getStringAttribute ("value"), "50.0");
+}
+
+TEST (State, RoundTripRestoresEveryValueExactly)
+{
+    QuorAudioPluginProcessor source;
+    setDistinctValues (source);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    QuorAudioPluginProcessor target;
+    for (auto* parameter : target.getParameters())
+        parameter->setValueNotifyingHost (0.77f); // every value off its default and off the source's
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    const auto expected = allValues (source);
+    const auto restored = allValues (target);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (restored[i], expected[i]) << vornix::ParameterTable::rows()[i].id;
+}
+
+TEST (State, MissingParametersTakeDefaultsAndValuesAreLimited)
+{
+    QuorAudioPluginProcessor source;
+    setRaw (source, "delay_time", 700.0f);
+    setRaw (source, "drive_parameter", 33.0f);
+    auto xml = juce::parseXML (stateXml (source));
+    ASSERT_NE (xml, nullptr);
+
+    xml->removeChildElement (xml->getChildByAttribute ("id", "delay_time"), true);
+    xml->getChildByAttribute ("id", "hp_parameter")->setAttribute ("value", 50000.0);
+    xml->getChildByAttribute ("id", "local_mix0")->setAttribute ("value", -3.0);
+    auto* stranger = xml->createNewChildElement ("PARAM");
+    stranger->setAttribute ("id", "not_a_parameter");
+    stranger->setAttribute ("value", 1.0);
+
+    QuorAudioPluginProcessor target;
+    setRaw (target, "delay_time", 1500.0f);
+    const auto chunk = chunkFromText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_EQ (getRaw (target, "delay_time"), 0.0f);
+    EXPECT_FLOAT_EQ (getRaw (target, "drive_parameter"), 33.0f);
+    EXPECT_EQ (getRaw (target, "hp_parameter"), 20000.0f);
+    EXPECT_EQ (getRaw (target, "local_mix0"), 0.0f);
+}
+
+TEST (State, DelayTimeAboveRangeIsLimited)
+{
+    QuorAudioPluginProcessor source;
+    auto xml = juce::parseXML (stateXml (source));
+    xml->getChildByAttribute ("id", "delay_time")->setAttribute ("value", 5000.0);
+
+    QuorAudioPluginProcessor target;
+    const auto chunk = chunkFromText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (getRaw (target, "delay_time"), 2000.0f);
+}
+
+TEST (State, UnusableChunksChangeNothing)
+{
+    QuorAudioPluginProcessor source;
+    juce::MemoryBlock valid;
+    source.getStateInformation (valid);
+
+    auto withLength = [&valid] (juce::uint32 length)
+    {
+        juce::MemoryBlock block (valid);
+        block.copyFrom (&length, 4, 4);
+        return block;
+    };
+    auto truncatedTo = [&valid] (size_t size) { return juce::MemoryBlock (valid.getData(), size); };
+    auto wrongMagic = [&valid] { juce::MemoryBlock block (valid); static_cast<char*> (block.getData())[0] = 'X'; return block; };
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> chunks = {
+        { "empty", juce::MemoryBlock() },
+        { "magic only", truncatedTo (4) },
+        { "eight bytes", truncatedTo (8) },
+        { "length zero", withLength (0) },
+        { "top bit set", withLength (0x80000010u) },
+        { "wrong magic", wrongMagic() },
+        { "not xml", chunkFromText ("this is not xml at all") },
+        { "foreign root", chunkFromText ("<?xml version=\"1.0\"?><OTHER><PARAM id=\"drive_parameter\" value=\"99\"/></OTHER>") },
+        { "cut inside the xml", truncatedTo (40) },
+    };
+
+    for (const auto& [name, chunk] : chunks)
+    {
+        SCOPED_TRACE (name);
+        QuorAudioPluginProcessor target;
+        setDistinctValues (target);
+        const auto before = allValues (target);
+        target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (allValues (target), before);
+    }
+}
+
+TEST (State, LengthBeyondTheDataDecodesWhatIsPresent)
+{
+    QuorAudioPluginProcessor source;
+    setRaw (source, "drive_parameter", 42.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+    const juce::uint32 inflated = (juce::uint32) chunk.getSize() + 1000;
+    chunk.copyFrom (&inflated, 4, 4);
+
+    QuorAudioPluginProcessor target;
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FLOAT_EQ (getRaw (target, "drive_parameter"), 42.0f);
+}
+
+TEST (State, EnvelopeFollowerFlagIsNotSaved)
+{
+    QuorAudioPluginProcessor source;
+    source.envelopeFollowerActive = true;
+    setRaw (source, "envelope_follower_parameter", 1.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    QuorAudioPluginProcessor target;
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FALSE (target.envelopeFollowerActive.load());
+    EXPECT_EQ (getRaw (target, "envelope_follower_parameter"), 1.0f);
+}
