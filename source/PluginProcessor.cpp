@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "SafeXml.h"
+
 #include <cmath>
 
 using vornix::ParameterTable;
@@ -564,7 +566,17 @@ void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorAudioPluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // The framework's binary XML wrapper: magic, little-endian length, text, zero byte.
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto xml = vornix::SafeXml::parse (text, (size_t) juce::jmin (length, sizeInBytes - 8));
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;

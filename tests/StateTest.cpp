@@ -1,4 +1,7 @@
 #include "ProcessorFixture.h"
+#include "SafeXml.h"
+
+#include <cstring>
 
 using namespace vornix::test;
 
@@ -150,6 +153,14 @@ TEST (State, UnusableChunksChangeNothing)
     };
     auto truncatedTo = [&valid] (size_t size) { return juce::MemoryBlock (valid.getData(), size); };
     auto wrongMagic = [&valid] { juce::MemoryBlock block (valid); static_cast<char*> (block.getData())[0] = 'X'; return block; };
+    // A lead byte promising more bytes than follow once made the parser read past the text.
+    auto brokenUtf8 = [&valid]
+    {
+        juce::MemoryBlock block (valid);
+        auto* bytes = static_cast<unsigned char*> (block.getData());
+        std::memset (bytes + 60, 0xff, 8);
+        return block;
+    };
 
     const std::vector<std::pair<const char*, juce::MemoryBlock>> chunks = {
         { "empty", juce::MemoryBlock() },
@@ -161,6 +172,7 @@ TEST (State, UnusableChunksChangeNothing)
         { "not xml", chunkFromText ("this is not xml at all") },
         { "foreign root", chunkFromText ("<?xml version=\"1.0\"?><OTHER><PARAM id=\"drive_parameter\" value=\"99\"/></OTHER>") },
         { "cut inside the xml", truncatedTo (40) },
+        { "malformed utf-8", brokenUtf8() },
     };
 
     for (const auto& [name, chunk] : chunks)
@@ -200,4 +212,25 @@ TEST (State, EnvelopeFollowerFlagIsNotSaved)
     target.setStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_FALSE (target.envelopeFollowerActive.load());
     EXPECT_EQ (getRaw (target, "envelope_follower_parameter"), 1.0f);
+}
+
+TEST (SafeXml, RefusesMalformedUtf8AndKeepsWellFormedText)
+{
+    struct Case { const char* bytes; bool wellFormed; };
+    const Case cases[] = {
+        { "<a b=\"plain\"/>", true },
+        { "<a b=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\"/>", true },
+        { "<a b=\"\xff\"/>", false },        // not a lead byte
+        { "<a b=\"\xc3\"/>", false },        // lead without its continuation
+        { "<a b=\"\xc0\xaf\"/>", false },    // overlong
+        { "<a b=\"\xed\xa0\x80\"/>", false }, // surrogate
+        { "<a/>\xe2\x82", false },           // cut at the end
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto size = std::strlen (c.bytes);
+        EXPECT_EQ (vornix::SafeXml::isWellFormedUtf8 (c.bytes, size), c.wellFormed) << c.bytes;
+        EXPECT_EQ (vornix::SafeXml::parse (c.bytes, size) != nullptr, c.wellFormed) << c.bytes;
+    }
 }

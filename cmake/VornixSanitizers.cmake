@@ -1,0 +1,30 @@
+# Instrumented builds for the sanitizer and fuzzing scripts. VORNIX_SANITIZE is a
+# comma list handed to -fsanitize (address,undefined / thread); VORNIX_FUZZ builds
+# the libFuzzer targets (clang only) with coverage instrumentation everywhere.
+set(VORNIX_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined or thread")
+option(VORNIX_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+set(vornix_instrumentation "")
+if(VORNIX_SANITIZE)
+    list(APPEND vornix_instrumentation ${VORNIX_SANITIZE})
+endif()
+if(VORNIX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VORNIX_FUZZ needs clang (configure with CXX=clang++ CC=clang)")
+    endif()
+    list(APPEND vornix_instrumentation fuzzer-no-link)
+endif()
+
+if(vornix_instrumentation)
+    list(JOIN vornix_instrumentation "," vornix_sanitize_list)
+    add_compile_options(-fsanitize=${vornix_sanitize_list} -fno-omit-frame-pointer -g)
+    string(REPLACE "fuzzer-no-link" "" vornix_link_list "${vornix_sanitize_list}")
+    string(REGEX REPLACE ",+" "," vornix_link_list "${vornix_link_list}")
+    string(REGEX REPLACE "^,|,$" "" vornix_link_list "${vornix_link_list}")
+    if(vornix_link_list)
+        add_link_options(-fsanitize=${vornix_link_list})
+    endif()
+    if(VORNIX_SANITIZE MATCHES "undefined")
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
+endif()
