@@ -566,22 +566,28 @@ void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorAudioPluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    applyState (data, sizeInBytes);
+}
+
+bool QuorAudioPluginProcessor::applyState (const void* data, int sizeInBytes)
+{
     // The framework's binary XML wrapper: magic, little-endian length, text, zero byte.
     constexpr juce::uint32 magic = 0x21324356;
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
-        return;
+        return false;
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
-        return;
+        return false;
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto xml = vornix::SafeXml::parse (text, (size_t) juce::jmin (length, sizeInBytes - 8));
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
+        return false;
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    return true;
 }
 
 bool QuorAudioPluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

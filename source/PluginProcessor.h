@@ -49,6 +49,9 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // setStateInformation that says whether the chunk was usable; an unusable one changes nothing.
+    bool applyState (const void* data, int sizeInBytes);
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Restarts one LFO at phase 0. Safe from any thread: the audio thread carries
@@ -62,6 +65,12 @@ public:
     // The editor's switches move a stage's on-gain target to 1 or 0 at once. Safe
     // from any thread: carried out by the audio thread at the start of its next block.
     void requestStageOnGain (SwitchedStage stage, bool on);
+
+    // The request waiting for the next block: 1 on, 0 off, -1 none.
+    int getPendingStageOnGain (SwitchedStage stage) const noexcept
+    {
+        return pendingOnGains[(size_t) stage].load (std::memory_order_acquire);
+    }
 
     // Oversampling factor index 0..4 (factor 1, 2, 4, 8, 16).
     int getOversamplingFactor() const noexcept { return 1 << oversamplingIndex.load (std::memory_order_relaxed); }

@@ -7,15 +7,20 @@
 namespace vornix
 {
 
-// Parses XML that comes from outside (host state, preset files). The framework's
-// parser walks UTF-8 by trusting lead bytes, so a malformed sequence near the end
-// makes it read past the text: bytes that are not well-formed UTF-8 are refused
-// before they reach it.
+// Parses XML that comes from outside (host state, preset files) into the
+// framework's XmlElement. The framework's own parser trusts its input: a
+// malformed UTF-8 lead byte makes it read past the text and some malformed
+// documents make it loop for ever. This one is small and strict instead: it
+// reads exactly what the framework writes (declaration, nested elements,
+// quoted attributes with entities, comments, text between elements), refuses
+// anything else, never reads past the bytes given and limits the nesting depth.
 class SafeXml
 {
 public:
+    static constexpr int maximumDepth = 64;
+
     // The text ends at the first zero byte or after `size` bytes; nullptr when the
-    // bytes are not UTF-8 or not XML.
+    // bytes are not well-formed UTF-8 or not a well-formed document.
     static std::unique_ptr<juce::XmlElement> parse (const char* bytes, size_t size);
 
     static bool isWellFormedUtf8 (const char* bytes, size_t size) noexcept;

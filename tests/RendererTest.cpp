@@ -143,6 +143,9 @@ TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
         { { input.getFullPathName(), folder.getChildFile ("out.mp3").getFullPathName() }, ".wav" },
         { { "--block-size", "0", input.getFullPathName(), output }, "--block-size" },
         { { "--frobnicate", input.getFullPathName(), output }, "unknown option" },
+        { { "--state", notAudio.getFullPathName(), input.getFullPathName(), output }, "not a Vornix state chunk" },
+        { { "--state", folder.getChildFile ("none.state").getFullPathName(), input.getFullPathName(), output }, "cannot read state file" },
+        { { "--save-state", output, input.getFullPathName(), output }, "--save-state" },
         { { input.getFullPathName() }, "INPUT and an OUTPUT" },
     };
 
@@ -168,4 +171,27 @@ TEST_F (RendererFiles, ListsEveryParameter)
     EXPECT_TRUE (run.output.contains ("hp_parameter"));
     EXPECT_TRUE (run.output.contains ("oversampling_parameter"));
     EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 78); // header and 77 rows
+}
+
+TEST_F (RendererFiles, StateFilesCarrySettingsBetweenRenders)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 2000);
+    const auto first = folder.getChildFile ("first.state");
+    const auto second = folder.getChildFile ("second.state");
+
+    auto run = runRenderer ({ "--quiet", "--set", "drive_parameter=33", "--set", "delay_time=1234", "--save-state", first.getFullPathName(),
+                              input.getFullPathName(), folder.getChildFile ("a.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    run = runRenderer ({ "--quiet", "--state", first.getFullPathName(), "--save-state", second.getFullPathName(),
+                         input.getFullPathName(), folder.getChildFile ("b.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE (first.loadFileAsData (a));
+    ASSERT_TRUE (second.loadFileAsData (b));
+    EXPECT_EQ (a, b);
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (a.getData()) + 8, (int) a.getSize() - 9);
+    EXPECT_TRUE (text.contains ("id=\"delay_time\" value=\"1234.0\"")) << text;
 }

@@ -234,3 +234,59 @@ TEST (SafeXml, RefusesMalformedUtf8AndKeepsWellFormedText)
         EXPECT_EQ (vornix::SafeXml::parse (c.bytes, size) != nullptr, c.wellFormed) << c.bytes;
     }
 }
+
+TEST (SafeXml, ReadsWhatTheFrameworkWritesInBothLayouts)
+{
+    juce::XmlElement root ("vrak");
+    auto* child = root.createNewChildElement ("PARAM");
+    child->setAttribute ("id", "drive_parameter");
+    child->setAttribute ("value", 42.5);
+    auto* odd = root.createNewChildElement ("PARAM");
+    odd->setAttribute ("id", "text \"quoted\" & <angled> 'single'\ttab\nline caf\xc3\xa9");
+
+    for (const auto& format : { juce::XmlElement::TextFormat().singleLine(), juce::XmlElement::TextFormat() })
+    {
+        const auto text = root.toString (format);
+        const auto utf8 = text.toStdString();
+        auto parsed = vornix::SafeXml::parse (utf8.data(), utf8.size());
+        ASSERT_NE (parsed, nullptr) << text;
+        EXPECT_TRUE (parsed->isEquivalentTo (&root, false)) << parsed->toString();
+    }
+}
+
+TEST (SafeXml, RefusesMalformedDocumentsQuickly)
+{
+    const char* refused[] = {
+        "",
+        "plain text",
+        "<vrak>",
+        "<vrak></other>",
+        "<vrak a=\"1\" a=\"2\"/>",
+        "<vrak a=1/>",
+        "<vrak a=\"<\"/>",
+        "<vrak a=\"&unknown;\"/>",
+        "<vrak a=\"&#0;\"/>",
+        "<vrak/><second/>",
+        "<!DOCTYPE x><vrak/>",
+        "<vrak><![CDATA[x]]></vrak>",
+        "<vrak><!-- never closed </vrak>",
+        "<vrak>a=\"1\"b=\"2\"/>",
+        "<?xml version=\"1.0\"?><vran>AR<PAM id=\"h\"/><?kar>n=\"1\" ?>\"x\"<PAeter\" val<vrak></vrak>",
+    };
+
+    for (const auto* text : refused)
+        EXPECT_EQ (vornix::SafeXml::parse (text, std::strlen (text)), nullptr) << text;
+
+    // Deep nesting is refused rather than recursed into.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    EXPECT_EQ (vornix::SafeXml::parse (deep.data(), deep.size()), nullptr);
+
+    std::string nested;
+    for (int i = 0; i < vornix::SafeXml::maximumDepth; ++i)
+        nested += "<a>";
+    for (int i = 0; i < vornix::SafeXml::maximumDepth; ++i)
+        nested += "</a>";
+    EXPECT_NE (vornix::SafeXml::parse (nested.data(), nested.size()), nullptr);
+}

@@ -2,6 +2,7 @@
 #include "OfflineRenderer.h"
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
+#include "StateFile.h"
 
 #include <cstdio>
 #include <iostream>
@@ -88,6 +89,10 @@ int main (int argc, char* argv[])
     QuorAudioPluginProcessor processor;
     vornix::OfflineRenderer renderer (processor);
 
+    if (options.stateFile)
+        if (const auto loaded = vornix::StateFile::load (processor, *options.stateFile); loaded.failed())
+            return fail (loaded.getErrorMessage());
+
     for (const auto& [id, value] : options.parameterValues)
     {
         juce::String warning;
@@ -106,6 +111,10 @@ int main (int argc, char* argv[])
 
     if (result.failed())
         return fail (result.getErrorMessage());
+
+    if (options.saveStateFile)
+        if (const auto saved = vornix::StateFile::save (processor, *options.saveStateFile); saved.failed())
+            return fail (saved.getErrorMessage());
 
     if (! options.quiet)
         std::cerr << "vornix-render: wrote " << renderer.getRenderedSamples() << " frames to "

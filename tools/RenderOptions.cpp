@@ -48,6 +48,8 @@ juce::String RenderOptions::usage()
            "  --tempo BPM             provide a host play head at this tempo\n"
            "  --time-signature N/D    provide a host play head with this time signature\n"
            "  --tail SECONDS          render this much silence after the input so delays ring out\n"
+           "  --state FILE            apply a saved state chunk before any --set\n"
+           "  --save-state FILE       write the state chunk after the render\n"
            "  --list-params           print the parameters with their ranges and defaults\n"
            "  --quiet                 no progress bar\n"
            "  --help                  this text\n";
@@ -161,6 +163,14 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
             result.tailSeconds = *seconds;
         }
+        else if (argument == "--state" || argument == "--save-state")
+        {
+            if (! takeValue (value) || value.isEmpty())
+                return juce::Result::fail (argument + " needs a file");
+
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            (argument == "--state" ? result.stateFile : result.saveStateFile) = file;
+        }
         else if (argument.startsWith ("-") && argument.length() > 1)
         {
             return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
@@ -179,6 +189,10 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
     result.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
     result.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+
+    if (result.saveStateFile && (*result.saveStateFile == result.input || *result.saveStateFile == result.output))
+        return juce::Result::fail ("--save-state must name a file other than the input and the output");
+
     return juce::Result::ok();
 }
 

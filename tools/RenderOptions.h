@@ -20,6 +20,8 @@ struct RenderOptions
     std::optional<double> tempo;
     std::optional<std::pair<int, int>> timeSignature;
     double tailSeconds = 0.0;
+    std::optional<juce::File> stateFile;     // --state: a host state chunk applied before --set
+    std::optional<juce::File> saveStateFile; // --save-state: the chunk after the render
     bool quiet = false;
     bool listParameters = false;
     bool showHelp = false;
