@@ -13,50 +13,51 @@ namespace
         return juce::dsp::ProcessContextReplacing<float> (block);
     }
 
-    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& tree, const char* id)
-    {
-        auto* value = tree.getRawParameterValue (id);
-        jassert (value != nullptr);
-        return value;
-    }
-
     // Tempo divisions of a synced LFO, in cycles per beat.
     constexpr std::array<float, 5> syncMultipliers { 0.5f, 1.0f, 2.0f, 4.0f, 8.0f };
 }
 
+QuorAudioPluginProcessor::RawValue QuorAudioPluginProcessor::RawParameters::bind (juce::AudioProcessorValueTreeState& tree, const char* id)
+{
+    const auto* spec = ParameterTable::find (id);
+    const auto* value = tree.getRawParameterValue (id);
+    jassert (spec != nullptr && value != nullptr);
+    return { value, spec->minimum, spec->maximum, spec->defaultValue };
+}
+
 QuorAudioPluginProcessor::RawParameters::RawParameters (juce::AudioProcessorValueTreeState& tree)
-    : hpCutoff (rawValue (tree, vornix::ids::hpCutoff)),
-      hpResonance (rawValue (tree, vornix::ids::hpResonance)),
-      hpMix (rawValue (tree, vornix::ids::hpMix)),
-      driveOn (rawValue (tree, vornix::ids::driveOn)),
-      driveAmount (rawValue (tree, vornix::ids::driveAmount)),
-      crossfade (rawValue (tree, vornix::ids::crossfade)),
-      driveMix (rawValue (tree, vornix::ids::driveMix)),
-      vornixOn (rawValue (tree, vornix::ids::vornixOn)),
-      vornixAmount (rawValue (tree, vornix::ids::vornixAmount)),
-      vornixMix (rawValue (tree, vornix::ids::vornixMix)),
-      crushOn (rawValue (tree, vornix::ids::crushOn)),
-      crushAmount (rawValue (tree, vornix::ids::crushAmount)),
-      crushMix (rawValue (tree, vornix::ids::crushMix)),
-      delayOn (rawValue (tree, vornix::ids::delayOn)),
-      delayTime (rawValue (tree, vornix::ids::delayTime)),
-      tapeWarble (rawValue (tree, vornix::ids::tapeWarble)),
-      delayFeedback (rawValue (tree, vornix::ids::delayFeedback)),
-      delayMix (rawValue (tree, vornix::ids::delayMix)),
-      lpCutoff (rawValue (tree, vornix::ids::lpCutoff)),
-      lpResonance (rawValue (tree, vornix::ids::lpResonance)),
-      lpOn (rawValue (tree, vornix::ids::lpOn)),
-      lpMix (rawValue (tree, vornix::ids::lpMix)),
-      fxAmount (rawValue (tree, vornix::ids::fxAmount)),
-      outputVolume (rawValue (tree, vornix::ids::outputVolume)),
-      stereoWidth (rawValue (tree, vornix::ids::stereoWidth)),
-      oversampling (rawValue (tree, vornix::ids::oversampling))
+    : hpCutoff (bind (tree, vornix::ids::hpCutoff)),
+      hpResonance (bind (tree, vornix::ids::hpResonance)),
+      hpMix (bind (tree, vornix::ids::hpMix)),
+      driveOn (bind (tree, vornix::ids::driveOn)),
+      driveAmount (bind (tree, vornix::ids::driveAmount)),
+      crossfade (bind (tree, vornix::ids::crossfade)),
+      driveMix (bind (tree, vornix::ids::driveMix)),
+      vornixOn (bind (tree, vornix::ids::vornixOn)),
+      vornixAmount (bind (tree, vornix::ids::vornixAmount)),
+      vornixMix (bind (tree, vornix::ids::vornixMix)),
+      crushOn (bind (tree, vornix::ids::crushOn)),
+      crushAmount (bind (tree, vornix::ids::crushAmount)),
+      crushMix (bind (tree, vornix::ids::crushMix)),
+      delayOn (bind (tree, vornix::ids::delayOn)),
+      delayTime (bind (tree, vornix::ids::delayTime)),
+      tapeWarble (bind (tree, vornix::ids::tapeWarble)),
+      delayFeedback (bind (tree, vornix::ids::delayFeedback)),
+      delayMix (bind (tree, vornix::ids::delayMix)),
+      lpCutoff (bind (tree, vornix::ids::lpCutoff)),
+      lpResonance (bind (tree, vornix::ids::lpResonance)),
+      lpOn (bind (tree, vornix::ids::lpOn)),
+      lpMix (bind (tree, vornix::ids::lpMix)),
+      fxAmount (bind (tree, vornix::ids::fxAmount)),
+      outputVolume (bind (tree, vornix::ids::outputVolume)),
+      stereoWidth (bind (tree, vornix::ids::stereoWidth)),
+      oversampling (bind (tree, vornix::ids::oversampling))
 {
     for (size_t k = 0; k < lfo.size(); ++k)
     {
         const auto& lfoIds = ParameterTable::lfoIds()[k];
-        lfo[k] = { rawValue (tree, lfoIds.amount), rawValue (tree, lfoIds.rate), rawValue (tree, lfoIds.sub),
-                   rawValue (tree, lfoIds.onSwitch), rawValue (tree, lfoIds.sync), rawValue (tree, lfoIds.type) };
+        lfo[k] = { bind (tree, lfoIds.amount), bind (tree, lfoIds.rate), bind (tree, lfoIds.sub),
+                   bind (tree, lfoIds.onSwitch), bind (tree, lfoIds.sync), bind (tree, lfoIds.type) };
     }
 }
 
@@ -201,6 +202,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
 void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> block) noexcept
 {
+    silenceNonFiniteInput (block);
     dryWetMixer.pushDrySamples (block);
 
     const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
@@ -221,6 +223,19 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
 
     dryWetMixer.mixWetSamples (block);
     outputGain.process (replacing (block));
+}
+
+void QuorAudioPluginProcessor::silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // A NaN or infinity from a broken plug-in upstream would live on for good in the
+    // oversampling filters and the envelope follower; finite input is left untouched.
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
 }
 
 void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block) noexcept
@@ -356,8 +371,8 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
     transferLfoSettings();
 }
 
-void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const std::atomic<float>* resonance,
-                                               const std::atomic<float>* cutoff, const std::atomic<float>* mix) noexcept
+void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const RawValue& resonance,
+                                               const RawValue& cutoff, const RawValue& mix) noexcept
 {
     filter.updateCoefficients();
 

@@ -17,6 +17,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <memory>
 
@@ -109,62 +110,79 @@ public:
 
 private:
     // Cached atomics of the parameter tree, read where they are used.
+    // A parameter's atomic with its range. The framework lets a host store values
+    // outside the range and even NaN; reads are limited to the range, and a
+    // non-finite value reads as the parameter's default.
+    struct RawValue
+    {
+        const std::atomic<float>* value = nullptr;
+        float minimum = 0.0f, maximum = 1.0f, fallback = 0.0f;
+
+        float get() const noexcept
+        {
+            const float v = value->load (std::memory_order_relaxed);
+            return std::isnan (v) ? fallback : juce::jlimit (minimum, maximum, v);
+        }
+    };
+
     struct RawParameters
     {
         explicit RawParameters (juce::AudioProcessorValueTreeState&);
+        static RawValue bind (juce::AudioProcessorValueTreeState&, const char* id);
 
-        std::atomic<float>* hpCutoff;
-        std::atomic<float>* hpResonance;
-        std::atomic<float>* hpMix;
-        std::atomic<float>* driveOn;
-        std::atomic<float>* driveAmount;
-        std::atomic<float>* crossfade;
-        std::atomic<float>* driveMix;
-        std::atomic<float>* vornixOn;
-        std::atomic<float>* vornixAmount;
-        std::atomic<float>* vornixMix;
-        std::atomic<float>* crushOn;
-        std::atomic<float>* crushAmount;
-        std::atomic<float>* crushMix;
-        std::atomic<float>* delayOn;
-        std::atomic<float>* delayTime;
-        std::atomic<float>* tapeWarble;
-        std::atomic<float>* delayFeedback;
-        std::atomic<float>* delayMix;
-        std::atomic<float>* lpCutoff;
-        std::atomic<float>* lpResonance;
-        std::atomic<float>* lpOn;
-        std::atomic<float>* lpMix;
-        std::atomic<float>* fxAmount;
-        std::atomic<float>* outputVolume;
-        std::atomic<float>* stereoWidth;
-        std::atomic<float>* oversampling;
+        RawValue hpCutoff;
+        RawValue hpResonance;
+        RawValue hpMix;
+        RawValue driveOn;
+        RawValue driveAmount;
+        RawValue crossfade;
+        RawValue driveMix;
+        RawValue vornixOn;
+        RawValue vornixAmount;
+        RawValue vornixMix;
+        RawValue crushOn;
+        RawValue crushAmount;
+        RawValue crushMix;
+        RawValue delayOn;
+        RawValue delayTime;
+        RawValue tapeWarble;
+        RawValue delayFeedback;
+        RawValue delayMix;
+        RawValue lpCutoff;
+        RawValue lpResonance;
+        RawValue lpOn;
+        RawValue lpMix;
+        RawValue fxAmount;
+        RawValue outputVolume;
+        RawValue stereoWidth;
+        RawValue oversampling;
 
         struct Lfo
         {
-            std::atomic<float>* amount;
-            std::atomic<float>* rate;
-            std::atomic<float>* sub;
-            std::atomic<float>* onSwitch;
-            std::atomic<float>* sync;
-            std::atomic<float>* type;
+            RawValue amount;
+            RawValue rate;
+            RawValue sub;
+            RawValue onSwitch;
+            RawValue sync;
+            RawValue type;
         };
         std::array<Lfo, vornix::numLfos> lfo;
     };
 
-    static float read (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-    bool isOn (const std::atomic<float>* value) const noexcept { return vornix::ParameterTable::readsOn (read (value)); }
+    static float read (const RawValue& value) noexcept { return value.get(); }
+    static bool isOn (const RawValue& value) noexcept { return vornix::ParameterTable::readsOn (read (value)); }
     float factor() const noexcept { return (float) getOversamplingFactor(); }
 
     void carryOutRequests() noexcept;
     void transferParameters() noexcept;
-    void transferFilter (vornix::ResonantFilter& filter, const std::atomic<float>* resonance,
-                         const std::atomic<float>* cutoff, const std::atomic<float>* mix) noexcept;
+    void transferFilter (vornix::ResonantFilter& filter, const RawValue& resonance,
+                         const RawValue& cutoff, const RawValue& mix) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void runControlTicks (int numSamples) noexcept;
     void applyModulation (int lfo, float value) noexcept;
     void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
+    static void silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept;
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;
     int oversamplerLatency() const noexcept;
