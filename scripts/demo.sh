@@ -15,7 +15,14 @@ mkdir -p "$demo"
     --set drive_parameter=55 --set crossfade_parameter=0.3 --set vornix_parameter=25 \
     --set delay_time=375 --set delay_feedback=0.35 --set local_mix4=0.4 \
     --set mix_parameter=80 --set oversampling_parameter=2 --tail 2 \
+    --snapshot "$demo/vornix-editor.png" --snapshot-at 2.4 \
     "$demo/test-signal.wav" "$demo/vornix-demo.wav"
+
+# The test signal through each built-in preset, with a tail for their delays.
+for preset in Default Warm Warp Break Destroy Thrash Beat; do
+    "$VORNIX_BUILD/tools/vornix-render" --quiet --preset "$preset" --tail 2 \
+        "$demo/test-signal.wav" "$demo/preset-$preset.wav"
+done
 
 cache="$VORNIX_BUILD/CMakeCache.txt"
 echo "Installed: $(grep '^VORNIX_VST3_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.vst3"
@@ -23,3 +30,5 @@ echo "Installed: $(grep '^VORNIX_LV2_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix
 echo "Installed: $(grep '^VORNIX_BIN_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix and vornix-render"
 echo "Demo input:  $demo/test-signal.wav"
 echo "Demo output: $demo/vornix-demo.wav"
+echo "Presets:     $demo/preset-{Default,Warm,Warp,Break,Destroy,Thrash,Beat}.wav"
+echo "Editor:      $demo/vornix-editor.png"

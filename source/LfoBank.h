@@ -45,6 +45,14 @@ public:
     int activity (int lfo) const noexcept { return activities[(size_t) lfo].load (std::memory_order_relaxed); }
     int waveform (int lfo) const noexcept { return waveforms[(size_t) lfo].load (std::memory_order_relaxed); }
 
+    // Any thread: records a choice for waveform() without touching the oscillator,
+    // which selectWaveform sets on the audio thread. Out-of-range indices are ignored.
+    void storeWaveform (int lfo, int choice) noexcept
+    {
+        if (lfo >= 0 && lfo < numLfos)
+            waveforms[(size_t) lfo].store (choice, std::memory_order_relaxed);
+    }
+
 private:
     static float waveformShape (int choice, float x) noexcept;
 

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "SafeXml.h"
+#include "gui/PluginEditor.h"
 
 #include <cmath>
 
@@ -533,7 +534,7 @@ bool QuorAudioPluginProcessor::isMidiEffect() const
 
 juce::AudioProcessorEditor* QuorAudioPluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorAudioPluginEditor (*this, parameters);
 }
 
 bool QuorAudioPluginProcessor::hasEditor() const

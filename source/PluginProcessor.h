@@ -89,6 +89,10 @@ public:
     ModulationTargets getModulationTargets() const noexcept;
 
     const vornix::LfoBank& getLfos() const noexcept { return lfos; }
+
+    // The editor's waveform buttons record the choice they make; the audio thread
+    // takes the waveform itself from the type parameter at its next block.
+    void setLfoWaveform (int index, int choice) noexcept { lfos.storeWaveform (index, choice); }
     const vornix::ScopeCapture& getScopeCapture() const noexcept { return scopeCapture; }
     vornix::Spectra<float>& getAnalyser() noexcept { return analyser; }
     int getBeatTick() const noexcept { return beatTick; }

@@ -146,6 +146,10 @@ TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
         { { "--state", notAudio.getFullPathName(), input.getFullPathName(), output }, "not a Vornix state chunk" },
         { { "--state", folder.getChildFile ("none.state").getFullPathName(), input.getFullPathName(), output }, "cannot read state file" },
         { { "--save-state", output, input.getFullPathName(), output }, "--save-state" },
+        { { "--snapshot", folder.getChildFile ("editor.jpg").getFullPathName(), input.getFullPathName(), output }, ".png" },
+        { { "--snapshot-at", "1", input.getFullPathName(), output }, "--snapshot-at needs --snapshot" },
+        { { "--snapshot", folder.getChildFile ("no/such/folder/editor.png").getFullPathName(), input.getFullPathName(), output },
+          "editor.png" },
         { { input.getFullPathName() }, "INPUT and an OUTPUT" },
     };
 
@@ -194,4 +198,34 @@ TEST_F (RendererFiles, StateFilesCarrySettingsBetweenRenders)
 
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (a.getData()) + 8, (int) a.getSize() - 9);
     EXPECT_TRUE (text.contains ("id=\"delay_time\" value=\"1234.0\"")) << text;
+}
+
+TEST_F (RendererFiles, SnapshotPicturesTheEditorShowingTheRender)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 48000);
+    const auto output = folder.getChildFile ("out.wav");
+    const auto picture = folder.getChildFile ("editor.png");
+
+    const auto run = runRenderer ({ "--quiet", "--snapshot", picture.getFullPathName(), "--snapshot-at", "0.5",
+                                    input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (output.existsAsFile());
+
+    const auto image = juce::ImageFileFormat::loadFrom (picture);
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 858);
+    EXPECT_EQ (image.getHeight(), 565);
+
+    // Mid-signal the scope traces leave the middle line and the spectrum rises off the floor.
+    const auto countLit = [&image] (juce::Rectangle<int> area)
+    {
+        int lit = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.2f)
+                    ++lit;
+        return lit;
+    };
+    EXPECT_GT (countLit ({ 6, 85 + 10, 420, 70 }), 200) << "scope, upper part";
+    EXPECT_GT (countLit ({ 432, 85 + 10, 420, 150 }), 20) << "spectrum above the floor";
 }

@@ -170,6 +170,8 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     processor.setPlayHead (playHead.get());
 
     processor.setNonRealtime (true);
+    // As a host's wrapper does, so getSampleRate() and getBlockSize() answer during the render.
+    processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);
 
     const juce::int64 inputLength = reader->lengthInSamples;

@@ -1,4 +1,5 @@
 // vornix-render: renders audio files through the real Vornix processor.
+#include "EditorSnapshot.h"
 #include "OfflineRenderer.h"
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
@@ -103,14 +104,46 @@ int main (int argc, char* argv[])
             std::cerr << "vornix-render: " << warning << std::endl;
     }
 
+    if (options.snapshot && ! options.snapshot->getParentDirectory().isDirectory())
+        return fail ("cannot write \"" + options.snapshot->getFullPathName() + "\": the folder does not exist");
+
+    // The editor's picture: taken between blocks once --snapshot-at is reached, or
+    // after the render; written only when the render succeeded.
+    juce::Image snapshot;
+    const auto afterBlock = [&]
+    {
+        if (! options.snapshot || snapshot.isValid())
+            return;
+
+        // This thread is the message thread: do the spectrum work the analyser's timer would.
+        processor.getAnalyser().processPendingFrame();
+
+        if (options.snapshotSeconds
+            && (double) renderer.getRenderedSamples() >= *options.snapshotSeconds * processor.getSampleRate())
+            snapshot = vornix::EditorSnapshot::render (processor);
+    };
+
     juce::Result result = juce::Result::ok();
     {
         ProgressBar bar (! options.quiet);
-        result = renderer.render (options, [&bar] (double fraction) { bar.update (fraction); });
+        result = renderer.render (options, [&bar, &afterBlock] (double fraction)
+        {
+            bar.update (fraction);
+            afterBlock();
+        });
     }
 
     if (result.failed())
         return fail (result.getErrorMessage());
+
+    if (options.snapshot)
+    {
+        if (! snapshot.isValid())
+            snapshot = vornix::EditorSnapshot::render (processor);
+
+        if (const auto written = vornix::EditorSnapshot::write (snapshot, *options.snapshot); written.failed())
+            return fail (written.getErrorMessage());
+    }
 
     if (options.saveStateFile)
         if (const auto saved = vornix::StateFile::save (processor, *options.saveStateFile); saved.failed())

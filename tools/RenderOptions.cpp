@@ -50,6 +50,8 @@ juce::String RenderOptions::usage()
            "  --tail SECONDS          render this much silence after the input so delays ring out\n"
            "  --state FILE            apply a saved state chunk before any --set\n"
            "  --save-state FILE       write the state chunk after the render\n"
+           "  --snapshot FILE.png     write a picture of the editor showing the render\n"
+           "  --snapshot-at SECONDS   take the picture at this point of the render instead of at its end\n"
            "  --list-params           print the parameters with their ranges and defaults\n"
            "  --quiet                 no progress bar\n"
            "  --help                  this text\n";
@@ -171,6 +173,28 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
             (argument == "--state" ? result.stateFile : result.saveStateFile) = file;
         }
+        else if (argument == "--snapshot")
+        {
+            if (! takeValue (value) || value.isEmpty())
+                return juce::Result::fail ("--snapshot needs a .png file");
+
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            if (! file.hasFileExtension ("png"))
+                return juce::Result::fail ("--snapshot must name a .png file, got \"" + value + "\"");
+
+            result.snapshot = file;
+        }
+        else if (argument == "--snapshot-at")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--snapshot-at needs a number of seconds");
+
+            const auto seconds = parseNumber (value);
+            if (! seconds || *seconds < 0.0 || *seconds > 36000.0)
+                return juce::Result::fail ("--snapshot-at must be from 0 to 36000 seconds, got \"" + value + "\"");
+
+            result.snapshotSeconds = *seconds;
+        }
         else if (argument.startsWith ("-") && argument.length() > 1)
         {
             return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
@@ -192,6 +216,12 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
     if (result.saveStateFile && (*result.saveStateFile == result.input || *result.saveStateFile == result.output))
         return juce::Result::fail ("--save-state must name a file other than the input and the output");
+
+    if (result.snapshotSeconds && ! result.snapshot)
+        return juce::Result::fail ("--snapshot-at needs --snapshot FILE.png");
+
+    if (result.snapshot && (*result.snapshot == result.input || *result.snapshot == result.output))
+        return juce::Result::fail ("--snapshot must name a file other than the input and the output");
 
     return juce::Result::ok();
 }

@@ -22,6 +22,8 @@ struct RenderOptions
     double tailSeconds = 0.0;
     std::optional<juce::File> stateFile;     // --state: a host state chunk applied before --set
     std::optional<juce::File> saveStateFile; // --save-state: the chunk after the render
+    std::optional<juce::File> snapshot;      // --snapshot: a PNG picture of the editor
+    std::optional<double> snapshotSeconds;   // --snapshot-at: when to take it (default: after the render)
     bool quiet = false;
     bool listParameters = false;
     bool showHelp = false;

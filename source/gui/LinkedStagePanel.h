@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/StagePanel.h"
+
+#include <atomic>
+
+// A stage panel whose amount knob takes part in the Drive/Vornix link: it
+// publishes its own amount and whether it is being moved, and while the link is
+// on it follows the other side's amount, one 50 ms tick late at most. The two
+// sides are mirror images; the roles say which processor members are whose.
+class LinkedStagePanel : public StagePanel,
+                         private juce::AudioProcessorValueTreeState::Listener,
+                         public juce::Timer
+{
+public:
+    struct Roles
+    {
+        const char* amountParameterId;
+        const char* knobName;
+        std::atomic<float>& ownValue;
+        std::atomic<int>& ownTouched;
+        std::atomic<float>& otherValue;
+        std::atomic<int>& otherTouched;
+    };
+
+    static constexpr int tickIntervalMs = 50;
+
+    LinkedStagePanel (QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&, std::vector<StageControl> table,
+                      SwitchedStage, Roles);
+    ~LinkedStagePanel() override;
+
+private:
+    // Any thread: stores plain values only.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback() override;
+
+    Roles roles;
+    juce::Slider& amountKnob;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkedStagePanel)
+};

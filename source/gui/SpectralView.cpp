@@ -1,0 +1,62 @@
+#include "gui/SpectralView.h"
+
+#include "PluginProcessor.h"
+
+SpectralView::SpectralView (QuorAudioPluginProcessor& processorToUse, juce::AudioProcessorValueTreeState& parametersToUse)
+    : processor (processorToUse), parameters (parametersToUse)
+{
+    juce::ignoreUnused (parameters);
+    // Only the drawing of this slider is seen: no text box of its own.
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    setRange (0.0, juce::jmax (1.0, processor.getSampleRate()));
+    addListener (this);
+    startTimer (repaintIntervalMs);
+}
+
+SpectralView::~SpectralView()
+{
+    removeListener (this);
+}
+
+juce::Colour SpectralView::segmentColour (int i, float brightness)
+{
+    const int half = i / 2;
+    const auto red = (juce::uint8) ((256 - half) % 256);
+    const auto blue = (juce::uint8) (((half - 1) % 256 + 256) % 256);
+    const juce::Colour base (red, (juce::uint8) 128, blue);
+
+    const int high = juce::jmax ((int) red, 128, (int) blue);
+    const int low = juce::jmin ((int) red, 128, (int) blue);
+    const float saturation = high == 0 ? 0.0f : (float) (high - low) / (float) high;
+    const float hue = saturation > 0.0f ? base.getHue() : 0.0f;
+
+    return juce::Colour::fromHSV (hue, saturation, brightness, 1.0f);
+}
+
+void SpectralView::paint (juce::Graphics& g)
+{
+    data = processor.getAnalyser().getScopeData().data();
+    setRange (0.0, (double) numPoints);
+
+    g.fillAll (juce::Colour (0xff000000));
+
+    const float brightness = processor.envelopeValue.load (std::memory_order_relaxed) + 0.5f;
+    const int w = getWidth();
+    const auto h = (float) getHeight();
+
+    for (int i = 1; i < numPoints; ++i)
+    {
+        g.setColour (segmentColour (i, brightness));
+        g.drawLine ((float) (w * (i - 1) / (numPoints - 1)), h - h * data[i - 1],
+                    (float) (w * i / (numPoints - 1)), h - h * data[i]);
+    }
+}
+
+void SpectralView::sliderValueChanged (juce::Slider*)
+{
+}
+
+void SpectralView::timerCallback()
+{
+    repaint();
+}

@@ -1,0 +1,59 @@
+#include "EditorSnapshot.h"
+
+#include "PluginProcessor.h"
+
+namespace vornix::EditorSnapshot
+{
+
+void tickTimers (juce::Component& root)
+{
+    if (auto* timer = dynamic_cast<juce::Timer*> (&root))
+        timer->timerCallback();
+
+    for (auto* child : root.getChildren())
+        tickTimers (*child);
+}
+
+juce::Image render (QuorAudioPluginProcessor& processor)
+{
+    processor.getAnalyser().processPendingFrame();
+
+    // The processor has one active editor at a time; a host's open editor is not ours to delete.
+    if (processor.getActiveEditor() != nullptr)
+        return {};
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (editor == nullptr)
+        return {};
+
+    tickTimers (*editor);
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+    return image;
+}
+
+juce::Result write (const juce::Image& picture, const juce::File& target)
+{
+    if (! picture.isValid())
+        return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": no picture of the editor was made");
+
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        if (stream.failedToOpen())
+            return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": " + stream.getStatus().getErrorMessage());
+
+        juce::PNGImageFormat png;
+        if (! png.writeImageToStream (picture, stream) || ! stream.getStatus().wasOk())
+            return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": writing failed (disk full?)");
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": could not move the finished file into place");
+
+    return juce::Result::ok();
+}
+
+} // namespace vornix::EditorSnapshot

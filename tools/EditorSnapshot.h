@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class QuorAudioPluginProcessor;
+
+namespace vornix
+{
+
+// Pictures of the editor without a window: the editor is built for the
+// processor as it stands, its views take their data as their timers would, and
+// the component tree is painted into an image. Needs no display.
+namespace EditorSnapshot
+{
+    // Message thread. Computes a pending spectrum frame, builds the editor, runs
+    // one tick of every timer in it (views, link, LFO and relay timers), paints it
+    // and deletes it again.
+    juce::Image render (QuorAudioPluginProcessor& processor);
+
+    // Writes a picture as PNG; the file appears only once completely written.
+    juce::Result write (const juce::Image& picture, const juce::File& target);
+
+    // Calls timerCallback() of every component in the tree that is a timer, parents first.
+    void tickTimers (juce::Component& root);
+} // namespace EditorSnapshot
+
+} // namespace vornix
