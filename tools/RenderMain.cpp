@@ -1,8 +1,11 @@
 // vornix-render: renders audio files through the real Vornix processor.
 #include "EditorSnapshot.h"
+#include "FactoryPresets.h"
 #include "OfflineRenderer.h"
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
+#include "PresetFile.h"
+#include "PresetLibrary.h"
 #include "StateFile.h"
 
 #include <cstdio>
@@ -26,6 +29,28 @@ namespace
             std::printf ("%-2d %-28s %-26s %-8g %-8g %g\n", number++, row.id, ("\"" + juce::String (row.name) + "\"").toRawUTF8(),
                          (double) row.minimum, (double) row.maximum, (double) row.defaultValue);
         }
+    }
+
+    // The preset box's list: headings, then each item with the id it has in the box.
+    void listPresets()
+    {
+        vornix::PresetLibrary library;
+        library.refresh (vornix::PresetDirectories::current());
+
+        std::cout << vornix::PresetLibrary::factoryHeading << "\n";
+        bool userHeadingShown = false;
+        for (const auto& item : library.getItems())
+        {
+            if (item.section == vornix::PresetLibrary::Section::user && ! userHeadingShown)
+            {
+                std::cout << vornix::PresetLibrary::userHeading << "\n";
+                userHeadingShown = true;
+            }
+            std::printf ("%3d  %s\n", item.id, item.name.toRawUTF8());
+        }
+
+        if (! userHeadingShown)
+            std::cout << vornix::PresetLibrary::userHeading << "\n";
     }
 
     // A one-line bar on a terminal; nothing when stderr is a file or a pipe.
@@ -85,6 +110,12 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    if (options.listPresets)
+    {
+        listPresets();
+        return 0;
+    }
+
     // The processor's analyser runs a timer, which needs the framework's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     QuorAudioPluginProcessor processor;
@@ -93,6 +124,13 @@ int main (int argc, char* argv[])
     if (options.stateFile)
         if (const auto loaded = vornix::StateFile::load (processor, *options.stateFile); loaded.failed())
             return fail (loaded.getErrorMessage());
+
+    if (options.factoryPreset >= 0)
+        vornix::FactoryPresets::apply (options.factoryPreset, processor);
+
+    if (options.presetFile && ! vornix::PresetFile::load (processor.parameters, *options.presetFile))
+        return fail (vornix::PresetFile::invalidPresetMessage (*options.presetFile)
+                     + " (not readable, not XML, or not a Vornix preset); nothing was rendered");
 
     for (const auto& [id, value] : options.parameterValues)
     {
@@ -147,6 +185,10 @@ int main (int argc, char* argv[])
 
     if (options.saveStateFile)
         if (const auto saved = vornix::StateFile::save (processor, *options.saveStateFile); saved.failed())
+            return fail (saved.getErrorMessage());
+
+    if (options.savePresetFile)
+        if (const auto saved = vornix::PresetFile::save (processor.parameters, *options.savePresetFile); saved.failed())
             return fail (saved.getErrorMessage());
 
     if (! options.quiet)

@@ -1,6 +1,8 @@
 #include "RenderOptions.h"
 
+#include "FactoryPresets.h"
 #include "ParameterTable.h"
+#include "PresetFile.h"
 
 #include <cmath>
 
@@ -52,9 +54,16 @@ juce::String RenderOptions::usage()
            "  --save-state FILE       write the state chunk after the render\n"
            "  --snapshot FILE.png     write a picture of the editor showing the render\n"
            "  --snapshot-at SECONDS   take the picture at this point of the render instead of at its end\n"
+           "  --preset NAME|FILE      apply a built-in preset (Default, Warm, Warp, Break, Destroy,\n"
+           "                          Thrash, Beat) or a .vornix preset file, after --state and before --set\n"
+           "  --save-preset FILE      write the settings after the render as a .vornix preset file\n"
            "  --list-params           print the parameters with their ranges and defaults\n"
+           "  --list-presets          print the preset list, numbered as the editor's preset box\n"
            "  --quiet                 no progress bar\n"
-           "  --help                  this text\n";
+           "  --help                  this text\n"
+           "\n"
+           "The preset folders are the standard ones unless VORNIX_COMMON_PRESET_DIR or\n"
+           "VORNIX_USER_PRESET_DIR name others.\n";
 }
 
 juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& result)
@@ -82,6 +91,37 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         else if (argument == "--list-params")
         {
             result.listParameters = true;
+        }
+        else if (argument == "--list-presets")
+        {
+            result.listPresets = true;
+        }
+        else if (argument == "--preset")
+        {
+            if (! takeValue (value) || value.isEmpty())
+                return juce::Result::fail ("--preset needs the name of a built-in preset or a .vornix file");
+
+            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            if (file.hasFileExtension (PresetFile::extension))
+                result.presetFile = file;
+            else if (const auto index = FactoryPresets::indexOf (value); index >= 0)
+                result.factoryPreset = index;
+            else
+                return juce::Result::fail ("unknown preset \"" + value + "\": name a built-in preset ("
+                                           + juce::StringArray (FactoryPresets::names().data(), FactoryPresets::count).joinIntoString (", ")
+                                           + ") or a file ending in .vornix");
+        }
+        else if (argument == "--save-preset")
+        {
+            if (! takeValue (value) || value.isEmpty())
+                return juce::Result::fail ("--save-preset needs a file");
+
+            juce::File target;
+            const auto resolved = PresetFile::resolveSaveTarget (juce::File::getCurrentWorkingDirectory().getChildFile (value), target);
+            if (resolved.failed())
+                return juce::Result::fail ("--save-preset: " + resolved.getErrorMessage().replace ("\n", "; "));
+
+            result.savePresetFile = target;
         }
         else if (argument == "--quiet" || argument == "-q")
         {
@@ -205,7 +245,7 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
         }
     }
 
-    if (result.showHelp || result.listParameters)
+    if (result.showHelp || result.listParameters || result.listPresets)
         return juce::Result::ok();
 
     if (positional.size() != 2)
@@ -216,6 +256,9 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
     if (result.saveStateFile && (*result.saveStateFile == result.input || *result.saveStateFile == result.output))
         return juce::Result::fail ("--save-state must name a file other than the input and the output");
+
+    if (result.savePresetFile && (*result.savePresetFile == result.input || *result.savePresetFile == result.output))
+        return juce::Result::fail ("--save-preset must name a file other than the input and the output");
 
     if (result.snapshotSeconds && ! result.snapshot)
         return juce::Result::fail ("--snapshot-at needs --snapshot FILE.png");

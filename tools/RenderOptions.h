@@ -22,6 +22,10 @@ struct RenderOptions
     double tailSeconds = 0.0;
     std::optional<juce::File> stateFile;     // --state: a host state chunk applied before --set
     std::optional<juce::File> saveStateFile; // --save-state: the chunk after the render
+    int factoryPreset = -1;                  // --preset NAME: 0-based built-in preset, applied after --state
+    std::optional<juce::File> presetFile;    // --preset FILE.vornix: a preset file, applied after --state
+    std::optional<juce::File> savePresetFile; // --save-preset: the settings after the render as a preset file
+    bool listPresets = false;
     std::optional<juce::File> snapshot;      // --snapshot: a PNG picture of the editor
     std::optional<double> snapshotSeconds;   // --snapshot-at: when to take it (default: after the render)
     bool quiet = false;
