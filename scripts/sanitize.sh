@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 kind="${1:-address}"
 case "$kind" in
     address) sanitizers="address,undefined"; filter="*" ;;
-    thread)  sanitizers="thread"; filter="Threading*:RealtimeSafety*:Processor*" ;;
+    thread)  sanitizers="thread"; filter="Threading*:Processor*:Editor*" ;;
     *) echo "usage: $0 address|thread" >&2; exit 2 ;;
 esac
 
@@ -23,8 +23,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     runner=(xvfb-run -a)
 fi
 
-# The allocation-counting test replaces operator new, which the sanitizers own.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-"${runner[@]}" "$build/tests/vornix_tests" --gtest_filter="$filter:-RealtimeSafety.*"
+"${runner[@]}" "$build/tests/vornix_tests" --gtest_filter="$filter"

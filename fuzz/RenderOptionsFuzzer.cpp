@@ -1,0 +1,36 @@
+// Feeds arbitrary command lines to the renderer's option parser (arguments
+// separated by zero bytes). It must never crash, and whatever it accepts must
+// be within the limits the renderer relies on.
+#include "RenderOptions.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    juce::StringArray arguments;
+    const auto* text = reinterpret_cast<const char*> (data);
+    size_t start = 0;
+
+    for (size_t i = 0; i <= size; ++i)
+        if (i == size || data[i] == 0)
+        {
+            arguments.add (juce::String::fromUTF8 (text + start, (int) (i - start)));
+            start = i + 1;
+        }
+
+    vornix::RenderOptions options;
+    if (vornix::RenderOptions::parse (arguments, options).wasOk())
+    {
+        if (options.blockSize < 1 || options.blockSize > 65536 || options.tailSeconds < 0.0 || options.tailSeconds > 3600.0)
+            __builtin_trap();
+
+        for (const auto& [id, value] : options.parameterValues)
+            if (! std::isfinite (value))
+                __builtin_trap();
+
+        if (options.tempo && ! (*options.tempo > 0.0 && *options.tempo <= 1000.0))
+            __builtin_trap();
+    }
+
+    return 0;
+}
