@@ -5,6 +5,7 @@
 #include "PresetFile.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vornix
 {
@@ -145,7 +146,9 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
             if (! parsed)
                 return juce::Result::fail ("malformed value \"" + number + "\" for " + id);
 
-            result.parameterValues.emplace_back (id, (float) *parsed);
+            // Beyond float range the value is still a number: keep it finite so it clamps with a warning.
+            constexpr double largest = std::numeric_limits<float>::max();
+            result.parameterValues.emplace_back (id, (float) juce::jlimit (-largest, largest, *parsed));
         }
         else if (argument == "--block-size")
         {
