@@ -9,6 +9,8 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     fonts-jura fonts-roboto-unhinted
     lilv-utils xvfb xauth
+    # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo.
+    lv2-dev jalv jackd2 x11-utils
 )
 
 missing=()
@@ -24,5 +26,7 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether to allow real-time priority; the tests need none.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo_cmd[@]}" debconf-set-selections
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
