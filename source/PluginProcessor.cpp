@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "ParameterState.h"
 #include "SafeXml.h"
 #include "gui/PluginEditor.h"
 
@@ -599,10 +600,14 @@ bool QuorAudioPluginProcessor::applyState (const void* data, int sizeInBytes)
     const auto* text = static_cast<const char*> (data) + 8;
     const auto xml = vornix::SafeXml::parse (text, (size_t) juce::jmin (length, sizeInBytes - 8));
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    if (xml == nullptr)
         return false;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    auto tree = vornix::ParameterState::fromXml (*xml, parameters.state.getType());
+    if (! tree.isValid())
+        return false;
+
+    parameters.replaceState (tree);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include "ParameterState.h"
 #include "SafeXml.h"
 
 namespace vornix
@@ -41,11 +42,7 @@ juce::ValueTree PresetFile::read (const juce::File& file, const juce::Identifier
 
     // The strict reader stops at the zero byte, so files with and without it read alike.
     const auto xml = SafeXml::parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    if (xml == nullptr || ! xml->hasTagName (type.toString()))
-        return {};
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    return tree.hasType (type) ? tree : juce::ValueTree();
+    return xml != nullptr ? ParameterState::fromXml (*xml, type) : juce::ValueTree();
 }
 
 bool PresetFile::load (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)

@@ -127,6 +127,29 @@ TEST (State, MissingParametersTakeDefaultsAndValuesAreLimited)
     EXPECT_EQ (getRaw (target, "local_mix0"), 0.0f);
 }
 
+TEST (State, NonFiniteValuesReturnToTheDefault)
+{
+    QuorAudioPluginProcessor source;
+    auto xml = juce::parseXML (stateXml (source));
+    xml->getChildByAttribute ("id", "drive_parameter")->setAttribute ("value", "nan");
+    xml->getChildByAttribute ("id", "delay_time")->setAttribute ("value", "inf");
+    xml->getChildByAttribute ("id", "mix_parameter")->setAttribute ("value", "-1e999");
+    xml->getChildByAttribute ("id", "hp_parameter")->setAttribute ("value", 300.0);
+
+    QuorAudioPluginProcessor target;
+    setRaw (target, "drive_parameter", 70.0f);
+    setRaw (target, "delay_time", 900.0f);
+    const auto chunk = chunkFromText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_EQ (getRaw (target, "drive_parameter"), 0.0f);
+    EXPECT_EQ (getRaw (target, "delay_time"), 0.0f);
+    EXPECT_EQ (getRaw (target, "mix_parameter"), 50.0f);
+    EXPECT_FLOAT_EQ (getRaw (target, "hp_parameter"), 300.0f);
+    for (auto* parameter : target.getParameters())
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+}
+
 TEST (State, DelayTimeAboveRangeIsLimited)
 {
     QuorAudioPluginProcessor source;

@@ -1,0 +1,23 @@
+#include "ParameterState.h"
+
+#include <cmath>
+
+namespace vornix
+{
+
+juce::ValueTree ParameterState::fromXml (const juce::XmlElement& xml, const juce::Identifier& type)
+{
+    if (! xml.hasTagName (type.toString()))
+        return {};
+
+    auto tree = juce::ValueTree::fromXml (xml);
+    static const juce::Identifier value ("value");
+
+    for (auto child : tree)
+        if (child.hasProperty (value) && ! std::isfinite ((double) child.getProperty (value)))
+            child.removeProperty (value, nullptr);
+
+    return tree;
+}
+
+} // namespace vornix
