@@ -6,17 +6,17 @@ LinkedStagePanel::LinkedStagePanel (QuorAudioPluginProcessor& processorToUse, ju
 {
     // The attachment has already brought the parameter's value to the knob.
     roles.ownValue.store ((float) amountKnob.getValue(), std::memory_order_relaxed);
-    state.addParameterListener (roles.amountParameterId, this);
+    state.addParameterListener (roles.amountParameterId, &amountListener);
     startTimer (tickIntervalMs);
 }
 
 LinkedStagePanel::~LinkedStagePanel()
 {
-    state.removeParameterListener (roles.amountParameterId, this);
+    state.removeParameterListener (roles.amountParameterId, &amountListener);
     stopTimer();
 }
 
-void LinkedStagePanel::parameterChanged (const juce::String& parameterID, float newValue)
+void LinkedStagePanel::AmountListener::parameterChanged (const juce::String& parameterID, float newValue)
 {
     if (parameterID != roles.amountParameterId)
         return;

@@ -8,9 +8,7 @@
 // publishes its own amount and whether it is being moved, and while the link is
 // on it follows the other side's amount, one 50 ms tick late at most. The two
 // sides are mirror images; the roles say which processor members are whose.
-class LinkedStagePanel : public StagePanel,
-                         private juce::AudioProcessorValueTreeState::Listener,
-                         public juce::Timer
+class LinkedStagePanel : public StagePanel, public juce::Timer
 {
 public:
     struct Roles
@@ -30,12 +28,21 @@ public:
     ~LinkedStagePanel() override;
 
 private:
-    // Any thread: stores plain values only.
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Any thread: stores plain values only. A member rather than a base, so it is
+    // a complete object from before it is registered until after it is removed: a
+    // host thread's callback never meets the panel half built or half destroyed.
+    struct AmountListener : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit AmountListener (const Roles& rolesToUse) : roles (rolesToUse) {}
+        void parameterChanged (const juce::String& parameterID, float newValue) override;
+        const Roles& roles;
+    };
+
     void timerCallback() override;
 
     Roles roles;
     juce::Slider& amountKnob;
+    AmountListener amountListener { roles };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkedStagePanel)
 };
