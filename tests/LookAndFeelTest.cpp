@@ -57,6 +57,33 @@ TEST (LookAndFeel, RobotoNamesRobotoLightEverythingElseJura)
     }
 }
 
+TEST (LookAndFeel, LabelsDrawWithTheEmbeddedFaceTheirFontNames)
+{
+    VornixLookAndFeel lookAndFeel;
+    const auto drawn = [&lookAndFeel] (const juce::Font& font)
+    {
+        juce::Label label ({}, "VORNIX");
+        label.setBounds (0, 0, 180, 40);
+        label.setFont (font);
+        return paint (label, lookAndFeel);
+    };
+    const auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    // The system has its own Roboto faces; a label naming "Roboto" must still get the embedded Light.
+    const juce::Font byName ("Roboto", 30.0f, juce::Font::plain);
+    juce::Font embedded (lookAndFeel.getTypefaceForFont (byName));
+    embedded.setHeight (30.0f);
+    EXPECT_TRUE (same (drawn (byName), drawn (embedded)));
+    EXPECT_FALSE (same (drawn (byName), drawn (juce::Font ("Jura", 30.0f, juce::Font::plain))));
+}
+
 TEST (LookAndFeel, FontsOfButtonsMenusAndBoxes)
 {
     VornixLookAndFeel lookAndFeel;
