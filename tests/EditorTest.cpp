@@ -522,11 +522,11 @@ TEST (EditorSnapshot, PixelsShowTheBackgroundsTitleAndAKnobsValueArc)
     ASSERT_EQ (image.getWidth(), 858);
     ASSERT_EQ (image.getHeight(), 565);
 
-    // Backgrounds: the main component and the view row, the tool bar's panel fill,
+    // Backgrounds: the main component and the view row, the tool bar's own fill,
     // the black views and the LFO row's translucent band over the main colour.
     expectColourNear (pixel (image, { 400, 82 }), juce::Colour (0xff383838), 0, "main component");
     expectColourNear (pixel (image, { 429, 185 }), juce::Colour (0xff383838), 0, "between the views");
-    expectColourNear (pixel (image, { 550, 66 }), juce::Colour (0xff303030), 0, "tool bar panel");
+    expectColourNear (pixel (image, { 550, 66 }), juce::Colour (0xff383838), 0, "tool bar fill");
     expectColourNear (pixel (image, { 20, 95 }), juce::Colour (0xff000000), 0, "time view");
     expectColourNear (pixel (image, { 640, 120 }), juce::Colour (0xff000000), 0, "spectral view");
     expectColourNear (pixel (image, { 62, 291 + 134 + 8 }),

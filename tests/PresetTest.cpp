@@ -158,17 +158,16 @@ TEST (PresetLibrary, PreviousAndNextWrapAroundTheEnds)
     }
 }
 
-TEST (PresetDirectories, StandardPlacesAndOverrides)
+TEST_F (PresetFolders, StandardPlacesAndOverrides)
 {
     const auto standard = PresetDirectories::standard();
     EXPECT_EQ (standard.common, juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory).getChildFile ("Kestrune/Vornix Presets"));
     EXPECT_EQ (standard.user, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Kestrune/Vornix Presets"));
 
+    // Each variable replaces its own folder only; the fixture restores both.
     ::unsetenv (PresetDirectories::commonOverrideVariable);
     ::setenv (PresetDirectories::userOverrideVariable, "/tmp/elsewhere", 1);
     const auto current = PresetDirectories::current();
-    ::unsetenv (PresetDirectories::userOverrideVariable);
-
     EXPECT_EQ (current.common, standard.common);
     EXPECT_EQ (current.user, juce::File ("/tmp/elsewhere"));
 }
