@@ -79,9 +79,38 @@ namespace
 
         reportRate (state);
     }
+
+    // The same chain fed a decaying tail that has sunk into denormal range: it must
+    // cost no more than normal input (denormals are flushed around the chain).
+    void BM_ChainDenormalInput (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        QuorAudioPluginProcessor processor;
+        setParameter (processor, "oversampling_parameter", (float) state.range (0));
+        setParameter (processor, "delay_time", 250.0f);
+        setParameter (processor, "delay_feedback", 0.9f);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> input (2, blockSize), buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        fillNoise (input);
+        input.applyGain (1.0e-39f); // every sample denormal
+        if (state.range (1) == 0)
+            fillNoise (input);      // the normal-input baseline
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (input, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        reportRate (state);
+    }
 } // namespace
 
 BENCHMARK (BM_Chain)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChainDenormalInput)->ArgsProduct ({ { 0, 2 }, { 0, 1 } })->ArgNames ({ "factor", "denormal" })->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_OversamplingFloor)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

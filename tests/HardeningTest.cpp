@@ -65,29 +65,47 @@ TEST (Hardening, NonFiniteInputBurstDoesNotPoisonTheChain)
         }
 }
 
-TEST (Hardening, NonFiniteAndOutOfRangeParameterValuesKeepTheOutputFinite)
+TEST (Hardening, RandomAutomationWithHostileValuesAtEveryFactorAndLayout)
 {
-    const float values[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), -1.0e9f, 1.0e9f, -0.5f, 1.5f };
+    // Raw host writes in the normalised domain, including values no host should send.
+    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), -1.0e9f, 1.0e9f, -0.5f, 1.5f, 0.0f, 1.0f };
+    const juce::AudioChannelSet layouts[] = { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(),
+                                              juce::AudioChannelSet::create5point1() };
+    const int sizes[] = { 256, 1, 7, 0, 255, 100 };
 
-    QuorAudioPluginProcessor processor;
-    busy (processor, 1.0f);
-    processor.prepareToPlay (44100.0, 256);
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    juce::Random random (99);
-    auto& parameters = processor.getParameters();
+    for (const auto& layout : layouts)
+        for (int index = 0; index <= 4; ++index)
+        {
+            SCOPED_TRACE (layout.getDescription() + " factor index " + juce::String (index));
+            QuorAudioPluginProcessor processor;
+            busy (processor, (float) index);
+            ASSERT_TRUE (prepareLayout (processor, layout, 44100.0, 256));
+            juce::MidiBuffer midi;
+            juce::Random random (99 + index);
+            auto& parameters = processor.getParameters();
+            const int oversampling = parameters.size() - 1;
+            juce::int64 position = 0;
 
-    for (int block = 0; block < 600; ++block)
-    {
-        // Raw host writes in the normalised domain, including values no host should send.
-        for (int k = 0; k < 3; ++k)
-            parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (values[(size_t) random.nextInt (7)]);
+            for (int block = 0; block < 120; ++block)
+            {
+                for (int k = 0; k < 4; ++k)
+                {
+                    auto* parameter = parameters[random.nextInt (oversampling)]; // the factor stays as chosen
+                    parameter->setValueNotifyingHost (random.nextInt (3) == 0 ? hostile[(size_t) random.nextInt (9)]
+                                                                             : random.nextFloat());
+                }
 
-        fillSine (buffer, 200.0, 44100.0, 0.9f, block * 256);
-        processor.processBlock (buffer, midi);
-        ASSERT_TRUE (allFinite (buffer)) << "block " << block;
-    }
+                if (block % 40 == 39)
+                    processor.reset();
+
+                juce::AudioBuffer<float> buffer (layout.size(), sizes[block % 6]);
+                fillSine (buffer, 200.0, 44100.0, 0.9f, position);
+                position += buffer.getNumSamples();
+                processor.processBlock (buffer, midi);
+                ASSERT_TRUE (allFinite (buffer)) << "block " << block;
+            }
+        }
 }
 
 TEST (Hardening, BlockSizesAndSampleRatesFromTheEdges)
