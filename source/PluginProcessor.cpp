@@ -171,6 +171,10 @@ void QuorAudioPluginProcessor::reset()
 
 void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // Denormals are flushed for the whole block, not only the chain: the dry/wet
+    // mixer and the envelope follower otherwise crawl on a tail fading into them.
+    juce::ScopedNoDenormals noDenormals;
+
     const int inputChannels = getTotalNumInputChannels();
     for (int channel = juce::jmin (inputChannels, 2); channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
@@ -242,8 +246,6 @@ void QuorAudioPluginProcessor::silenceNonFiniteInput (juce::dsp::AudioBlock<floa
 
 void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
-
     auto& oversampler = currentOversampler (block.getNumChannels());
     auto upsampled = oversampler.processSamplesUp (block);
     auto context = replacing (upsampled);
