@@ -1,5 +1,9 @@
 #include "ProcessorFixture.h"
 #include "SafeXml.h"
+#include "StateFile.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cstring>
 
@@ -312,4 +316,41 @@ TEST (SafeXml, RefusesMalformedDocumentsQuickly)
     for (int i = 0; i < vornix::SafeXml::maximumDepth; ++i)
         nested += "</a>";
     EXPECT_NE (vornix::SafeXml::parse (nested.data(), nested.size()), nullptr);
+}
+
+TEST (StateFile, AFailedSaveKeepsTheEarlierFile)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("vornix-state-file-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("song.state");
+
+    QuorAudioPluginProcessor processor;
+    setRaw (processor, "drive_parameter", 12.0f);
+    ASSERT_TRUE (vornix::StateFile::save (processor, file).wasOk());
+    juce::MemoryBlock original;
+    ASSERT_TRUE (file.loadFileAsData (original));
+
+    // Run out of room half way (a file size limit binds root too).
+    setRaw (processor, "drive_parameter", 88.0f);
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 512;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tiny), 0);
+    const auto failed = vornix::StateFile::save (processor, file);
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE (failed.failed());
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, original);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    QuorAudioPluginProcessor reader;
+    ASSERT_TRUE (vornix::StateFile::load (reader, file).wasOk());
+    EXPECT_FLOAT_EQ (getRaw (reader, "drive_parameter"), 12.0f);
+    folder.deleteRecursively();
 }
