@@ -1,42 +1,17 @@
 // Feeds arbitrary bytes to the processor as a host's saved state. Nothing may
 // crash or hang; a chunk that is not a usable state changes no parameter, and a
 // usable one leaves every parameter finite and inside its range.
-#include "PluginProcessor.h"
+#include "ProcessorHarness.h"
 #include "SafeXml.h"
-
-#include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <cstring>
 
 namespace
 {
-    struct Harness
+    ProcessorHarness& harness()
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        QuorAudioPluginProcessor processor;
-        juce::MemoryBlock baseline;
-
-        Harness()
-        {
-            // A state with every value off its default, so a partial restore would show.
-            for (auto* parameter : processor.getParameters())
-                parameter->setValueNotifyingHost (0.37f);
-            processor.getStateInformation (baseline);
-        }
-
-        std::vector<float> values()
-        {
-            std::vector<float> result;
-            for (auto* parameter : processor.getParameters())
-                result.push_back (parameter->getValue());
-            return result;
-        }
-    };
-
-    Harness& harness()
-    {
-        static Harness instance;
+        static ProcessorHarness instance;
         return instance;
     }
 
@@ -63,7 +38,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& h = harness();
-    h.processor.setStateInformation (h.baseline.getData(), (int) h.baseline.getSize());
+    h.restoreBaseline();
     const auto before = h.values();
 
     h.processor.setStateInformation (data, (int) std::min (size, (size_t) std::numeric_limits<int>::max()));
@@ -72,9 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! isUsableState (data, size) && after != before)
         __builtin_trap();
 
-    for (auto value : after)
-        if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
-            __builtin_trap();
+    if (! h.allNormalised())
+        __builtin_trap();
 
     return 0;
 }

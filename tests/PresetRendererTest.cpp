@@ -4,6 +4,7 @@
 #include "PresetFile.h"
 #include "PresetFixture.h"
 #include "ProcessorFixture.h"
+#include "RendererProcess.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -14,26 +15,6 @@ using namespace vornix::test;
 
 namespace
 {
-struct Run
-{
-    int exitCode;
-    juce::String output;
-};
-
-Run render (const juce::StringArray& arguments)
-{
-    juce::StringArray command { VORNIX_RENDER_BINARY };
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start " + command.joinIntoString (" ") };
-
-    auto text = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return { (int) process.getExitCode(), text };
-}
-
 class PresetRenderer : public PresetFolders
 {
 protected:
@@ -90,7 +71,7 @@ TEST_F (PresetRenderer, ListsThePresetBoxAsNumbered)
     touch (directories.user, "lead.vornix");
     touch (directories.user, "Lead.vornix");
 
-    const auto run = render ({ "--list-presets" });
+    const auto run = runRenderer ({ "--list-presets" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ (run.output, "Factory Presets\n"
                            "  1  Default\n  2  Warm\n  3  Warp\n  4  Break\n  5  Destroy\n  6  Thrash\n  7  Beat\n"
@@ -99,7 +80,7 @@ TEST_F (PresetRenderer, ListsThePresetBoxAsNumbered)
                            " 10  Lead\n 11  lead\n");
 
     directories.user.deleteRecursively();
-    const auto withoutUser = render ({ "--list-presets" });
+    const auto withoutUser = runRenderer ({ "--list-presets" });
     ASSERT_EQ (withoutUser.exitCode, 0);
     EXPECT_TRUE (withoutUser.output.contains ("User Presets\n"));
     EXPECT_TRUE (withoutUser.output.contains ("No User Presets Available")) << withoutUser.output;
@@ -127,10 +108,10 @@ TEST_F (PresetRenderer, AFileSavedByThePluginRendersAsTheSameSettingsGivenWithSe
 
     const auto viaPreset = root.getChildFile ("preset.wav");
     const auto viaSet = root.getChildFile ("set.wav");
-    auto run = render ({ "--quiet", "--preset", preset.getFullPathName(), input.getFullPathName(), viaPreset.getFullPathName() });
+    auto run = runRenderer ({ "--quiet", "--preset", preset.getFullPathName(), input.getFullPathName(), viaPreset.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
     setArguments.addArray ({ input.getFullPathName(), viaSet.getFullPathName() });
-    run = render (setArguments);
+    run = runRenderer (setArguments);
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const auto a = read (viaPreset);
@@ -147,7 +128,7 @@ TEST_F (PresetRenderer, AFileSavedByThePluginRendersAsTheSameSettingsGivenWithSe
 
     // And the defaults render differently, so the comparison above means something.
     const auto plain = root.getChildFile ("plain.wav");
-    ASSERT_EQ (render ({ "--quiet", input.getFullPathName(), plain.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runRenderer ({ "--quiet", input.getFullPathName(), plain.getFullPathName() }).exitCode, 0);
     const auto c = read (plain);
     float largest = 0.0f;
     for (int i = 0; i < c.getNumSamples(); ++i)
@@ -159,7 +140,7 @@ TEST_F (PresetRenderer, BuiltInPresetsApplyBeforeSetAndSavePresetWritesTheResult
 {
     const auto saved = directories.user.getChildFile ("After");
     const auto output = root.getChildFile ("out.wav");
-    const auto run = render ({ "--quiet", "--preset", "thrash", "--set", "drive_parameter=10",
+    const auto run = runRenderer ({ "--quiet", "--preset", "thrash", "--set", "drive_parameter=10",
                                "--save-preset", saved.getFullPathName(), input.getFullPathName(), output.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
@@ -174,7 +155,7 @@ TEST_F (PresetRenderer, BuiltInPresetsApplyBeforeSetAndSavePresetWritesTheResult
     // A name in capitals is a preset file too.
     const auto upper = directories.user.getChildFile ("Lead.VORNIX");
     ASSERT_TRUE (file.copyFileTo (upper));
-    EXPECT_EQ (render ({ "--quiet", "--preset", upper.getFullPathName(), "--save-preset", root.getChildFile ("Copy.VORNIX").getFullPathName(),
+    EXPECT_EQ (runRenderer ({ "--quiet", "--preset", upper.getFullPathName(), "--save-preset", root.getChildFile ("Copy.VORNIX").getFullPathName(),
                          input.getFullPathName(), root.getChildFile ("upper.wav").getFullPathName() }).exitCode, 0);
     EXPECT_EQ (valueIn (root.getChildFile ("Copy.VORNIX"), "drive_parameter"), "10.0");
 }
@@ -200,7 +181,7 @@ TEST_F (PresetRenderer, BadPresetsAreOneLineErrorsAndRenderNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
-        const auto run = render (c.arguments);
+        const auto run = runRenderer (c.arguments);
         EXPECT_NE (run.exitCode, 0);
         EXPECT_TRUE (run.output.startsWith ("vornix-render: error: ")) << run.output;
         EXPECT_TRUE (run.output.contains (c.expected)) << run.output;

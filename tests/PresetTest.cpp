@@ -5,9 +5,7 @@
 #include "PresetFixture.h"
 #include "PresetLibrary.h"
 #include "ProcessorFixture.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "ScopedFileSizeLimit.h"
 
 using namespace vornix;
 using namespace vornix::test;
@@ -500,15 +498,12 @@ TEST_F (PresetFolders, AFailedSaveKeepsTheEarlierPreset)
 
     // A write that runs out of room half way (here a file size limit, which binds
     // root too): the old preset stays whole and no temporary file is left.
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 512;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tiny), 0);
-    const auto failed = PresetFile::save (processor.parameters, file);
-    setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    auto failed = juce::Result::ok();
+    {
+        const ScopedFileSizeLimit fullDisk (512);
+        ASSERT_TRUE (fullDisk.isActive());
+        failed = PresetFile::save (processor.parameters, file);
+    }
 
     EXPECT_TRUE (failed.failed());
     EXPECT_EQ (bytesOf (file), original);

@@ -1,5 +1,6 @@
 // The renderer as users run it: the real binary, real files, its exit codes and messages.
 #include "OfflineRenderer.h"
+#include "RendererProcess.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -8,27 +9,6 @@
 
 namespace
 {
-struct RunResult
-{
-    int exitCode;
-    juce::String output;
-};
-
-RunResult runRenderer (const juce::StringArray& arguments)
-{
-    juce::StringArray command;
-    command.add (VORNIX_RENDER_BINARY);
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start " + command.joinIntoString (" ") };
-
-    auto text = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return { (int) process.getExitCode(), text };
-}
-
 // A scratch folder per test, removed afterwards.
 class RendererFiles : public ::testing::Test
 {

@@ -1,9 +1,7 @@
 #include "ProcessorFixture.h"
 #include "SafeXml.h"
+#include "ScopedFileSizeLimit.h"
 #include "StateFile.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <cstring>
 
@@ -333,15 +331,12 @@ TEST (StateFile, AFailedSaveKeepsTheEarlierFile)
 
     // Run out of room half way (a file size limit binds root too).
     setRaw (processor, "drive_parameter", 88.0f);
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 512;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tiny), 0);
-    const auto failed = vornix::StateFile::save (processor, file);
-    setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    auto failed = juce::Result::ok();
+    {
+        const ScopedFileSizeLimit fullDisk (512);
+        ASSERT_TRUE (fullDisk.isActive());
+        failed = vornix::StateFile::save (processor, file);
+    }
 
     EXPECT_TRUE (failed.failed());
     juce::MemoryBlock after;

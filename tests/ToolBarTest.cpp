@@ -6,10 +6,8 @@
 #include "FactoryPresets.h"
 #include "PresetFile.h"
 #include "PresetFixture.h"
+#include "ScopedFileSizeLimit.h"
 #include "gui/ToolBarView.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace vornix;
 using namespace vornix::test;
@@ -361,15 +359,11 @@ TEST_F (ToolBar, SavingOverAPresetAsksAndKeepsTheOldOneUntilTheNewIsWhole)
 
     // "Yes", but the write fails half way: the old preset survives and the failure is shown.
     answerChooser ("save_button", file);
-    rlimit saved {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
-    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 512;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tiny), 0);
-    answer (messageBox(), "Yes");
-    setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        const ScopedFileSizeLimit fullDisk (512);
+        ASSERT_TRUE (fullDisk.isActive());
+        answer (messageBox(), "Yes");
+    }
 
     EXPECT_TRUE (shown (messageBox()).startsWith ("Save Preset Error. Could not write the preset file: ")) << shown (messageBox());
     answer (messageBox(), "OK");

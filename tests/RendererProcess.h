@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Runs the real renderer binary and collects its exit code and everything it printed.
+struct RendererRun
+{
+    int exitCode;
+    juce::String output;
+};
+
+inline RendererRun runRenderer (const juce::StringArray& arguments)
+{
+    juce::StringArray command { VORNIX_RENDER_BINARY };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { -1, "could not start " + command.joinIntoString (" ") };
+
+    auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return { (int) process.getExitCode(), text };
+}
