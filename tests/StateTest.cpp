@@ -4,6 +4,7 @@
 #include "StateFile.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace vornix::test;
 
@@ -87,20 +88,30 @@ TEST (State, ChunkIsMagicLengthSingleLineXmlAndZero)
 
 TEST (State, RoundTripRestoresEveryValueExactly)
 {
-    QuorAudioPluginProcessor source;
-    setDistinctValues (source);
-    juce::MemoryBlock chunk;
-    source.getStateInformation (chunk);
+    // Random values with defaults mixed in, then both ends of every range.
+    const std::function<void (QuorAudioPluginProcessor&)> settings[] = {
+        [] (QuorAudioPluginProcessor& p) { setDistinctValues (p); },
+        [] (QuorAudioPluginProcessor& p) { for (auto* parameter : p.getParameters()) parameter->setValueNotifyingHost (0.0f); },
+        [] (QuorAudioPluginProcessor& p) { for (auto* parameter : p.getParameters()) parameter->setValueNotifyingHost (1.0f); },
+    };
 
-    QuorAudioPluginProcessor target;
-    for (auto* parameter : target.getParameters())
-        parameter->setValueNotifyingHost (0.77f); // every value off its default and off the source's
-    target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    for (const auto& apply : settings)
+    {
+        QuorAudioPluginProcessor source;
+        apply (source);
+        juce::MemoryBlock chunk;
+        source.getStateInformation (chunk);
 
-    const auto expected = allValues (source);
-    const auto restored = allValues (target);
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (restored[i], expected[i]) << vornix::ParameterTable::rows()[i].id;
+        QuorAudioPluginProcessor target;
+        for (auto* parameter : target.getParameters())
+            parameter->setValueNotifyingHost (0.77f); // every value off its default and off the source's
+        target.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        const auto expected = allValues (source);
+        const auto restored = allValues (target);
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ (restored[i], expected[i]) << vornix::ParameterTable::rows()[i].id;
+    }
 }
 
 TEST (State, MissingParametersTakeDefaultsAndValuesAreLimited)
