@@ -21,3 +21,13 @@ install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Vornix_LV2,JUCE_PLUGIN_ARTEFAC
         DESTINATION "${VORNIX_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS)
 install(PROGRAMS "$<TARGET_FILE:Vornix_Standalone>" DESTINATION "${VORNIX_BIN_INSTALL_DIR}")
 install(TARGETS vornix-render RUNTIME DESTINATION "${VORNIX_BIN_INSTALL_DIR}")
+
+# The embedded typefaces' licences ask for their texts to travel with the product.
+set(vornix_font_licences
+    /usr/share/doc/fonts-jura/copyright Jura-LICENSE.txt
+    /usr/share/doc/fonts-roboto-unhinted/copyright Roboto-LICENSE.txt)
+while(vornix_font_licences)
+    list(POP_FRONT vornix_font_licences licence_file licence_name)
+    install(FILES "${licence_file}" RENAME "${licence_name}" DESTINATION "${VORNIX_VST3_INSTALL_DIR}/Vornix.vst3/Contents/Resources")
+    install(FILES "${licence_file}" RENAME "${licence_name}" DESTINATION "${VORNIX_LV2_INSTALL_DIR}/Vornix.lv2")
+endwhile()
