@@ -4,19 +4,30 @@
 #include "RenderOptions.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    juce::StringArray arguments;
+    // Split into words as a shell would hand them over: argv[0] first, then the words.
+    std::vector<std::string> words { "vornix-render" };
     const auto* text = reinterpret_cast<const char*> (data);
     size_t start = 0;
 
     for (size_t i = 0; i <= size; ++i)
         if (i == size || data[i] == 0)
         {
-            arguments.add (juce::String::fromUTF8 (text + start, (int) (i - start)));
+            words.emplace_back (text + start, i - start);
             start = i + 1;
         }
+
+    std::vector<const char*> argv;
+    for (const auto& word : words)
+        argv.push_back (word.c_str());
+
+    juce::StringArray arguments;
+    if (vornix::RenderOptions::decodeArguments ((int) argv.size(), argv.data(), arguments).failed())
+        return 0;
 
     vornix::RenderOptions options;
     if (vornix::RenderOptions::parse (arguments, options).wasOk())

@@ -209,3 +209,17 @@ TEST_F (RendererFiles, SnapshotPicturesTheEditorShowingTheRender)
     EXPECT_GT (countLit ({ 6, 85 + 10, 420, 70 }), 200) << "scope, upper part";
     EXPECT_GT (countLit ({ 432, 85 + 10, 420, 150 }), 20) << "spectrum above the floor";
 }
+
+TEST (RendererArguments, WordsThatAreNotUtf8AreRefusedBeforeTheyBecomeStrings)
+{
+    const char* good[] = { "vornix-render", "--set", "drive_parameter=5", "caf\xc3\xa9.wav", "out.wav" };
+    juce::StringArray words;
+    ASSERT_TRUE (vornix::RenderOptions::decodeArguments (5, good, words).wasOk());
+    EXPECT_EQ (words.size(), 4);
+    EXPECT_EQ (words[2], juce::String::fromUTF8 ("caf\xc3\xa9.wav"));
+
+    const char* latin1[] = { "vornix-render", "in.wav", "caf\xe9.wav" };
+    const auto refused = vornix::RenderOptions::decodeArguments (3, latin1, words);
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().contains ("argument 2")) << refused.getErrorMessage();
+}

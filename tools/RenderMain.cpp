@@ -91,8 +91,8 @@ namespace
 int main (int argc, char* argv[])
 {
     juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+    if (const auto decoded = vornix::RenderOptions::decodeArguments (argc, argv, arguments); decoded.failed())
+        return fail (decoded.getErrorMessage());
 
     vornix::RenderOptions options;
     if (const auto parsed = vornix::RenderOptions::parse (arguments, options); parsed.failed())

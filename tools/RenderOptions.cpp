@@ -3,8 +3,10 @@
 #include "FactoryPresets.h"
 #include "ParameterTable.h"
 #include "PresetFile.h"
+#include "SafeXml.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vornix
@@ -65,6 +67,21 @@ juce::String RenderOptions::usage()
            "\n"
            "The preset folders are the standard ones unless VORNIX_COMMON_PRESET_DIR or\n"
            "VORNIX_USER_PRESET_DIR name others.\n";
+}
+
+juce::Result RenderOptions::decodeArguments (int argc, const char* const* argv, juce::StringArray& result)
+{
+    result.clear();
+
+    for (int i = 1; i < argc; ++i)
+    {
+        if (! SafeXml::isWellFormedUtf8 (argv[i], std::strlen (argv[i])))
+            return juce::Result::fail ("argument " + juce::String (i) + " is not valid UTF-8");
+
+        result.add (juce::String::fromUTF8 (argv[i]));
+    }
+
+    return juce::Result::ok();
 }
 
 juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& result)

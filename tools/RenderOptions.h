@@ -38,6 +38,10 @@ struct RenderOptions
     static juce::Result parse (const juce::StringArray& arguments, RenderOptions& result);
 
     static juce::String usage();
+
+    // The command line's words as strings (argv[1] on). Fails on bytes that are not
+    // UTF-8: the framework's strings would read past the end of such text.
+    static juce::Result decodeArguments (int argc, const char* const* argv, juce::StringArray& result);
 };
 
 } // namespace vornix
