@@ -9,7 +9,7 @@ seconds="${1:-600}"
 only="${2:-}"
 build="$VORNIX_ROOT/build-fuzz"
 
-"$VORNIX_ROOT/scripts/install-deps.sh"
+"$VORNIX_ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S "$VORNIX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORNIX_FUZZ=ON -DVORNIX_SANITIZE=address,undefined -DVORNIX_BUILD_TESTS=OFF -DVORNIX_BUILD_BENCHMARKS=OFF >/dev/null
 

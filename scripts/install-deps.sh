@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running Vornix need.
-# Idempotent: does nothing when every package is already present.
+# Idempotent: does nothing when every package is already present. Extra package
+# names given as arguments are installed too (the sanitizer and fuzzing scripts
+# add clang and its runtime this way).
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
     lilv-utils xvfb xauth
     # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo.
     lv2-dev jalv jackd2 x11-utils
+    "$@"
 )
 
 missing=()

@@ -13,7 +13,7 @@ case "$kind" in
 esac
 
 build="$VORNIX_ROOT/build-$kind"
-"$VORNIX_ROOT/scripts/install-deps.sh"
+"$VORNIX_ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S "$VORNIX_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORNIX_SANITIZE="$sanitizers" -DVORNIX_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j2 --target vornix_tests
