@@ -92,18 +92,18 @@ inline void tick (juce::Component& component)
     dynamic_cast<juce::Timer&> (component).timerCallback();
 }
 
-// A prepared processor with an editor open on it, as a host shows it.
-class EditorFixture : public ::testing::Test
+// A processor and an editor opened on it and closed again as a host does it,
+// on top of whatever the fixture Base provides.
+template <typename Base>
+class EditorHost : public Base
 {
 protected:
-    void SetUp() override
+    void openEditor()
     {
-        processor.prepareToPlay (48000.0, 512);
+        closeEditor();
         editor.reset (processor.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
     }
-
-    void TearDown() override { closeEditor(); }
 
     void closeEditor()
     {
@@ -118,6 +118,22 @@ protected:
         return findAs<Type> (*editor, name);
     }
 
+    QuorAudioPluginProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+// A prepared processor with an editor open on it, as a host shows it.
+class EditorFixture : public EditorHost<::testing::Test>
+{
+protected:
+    void SetUp() override
+    {
+        processor.prepareToPlay (48000.0, 512);
+        openEditor();
+    }
+
+    void TearDown() override { closeEditor(); }
+
     void processSilence (int numSamples)
     {
         juce::AudioBuffer<float> buffer (2, numSamples);
@@ -125,9 +141,6 @@ protected:
         juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
     }
-
-    QuorAudioPluginProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 
 } // namespace vornix::test

@@ -465,19 +465,7 @@ TEST (Editor, OpeningAndClosingWhileBlocksAndAutomationRunIsSafe)
     QuorAudioPluginProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     std::atomic<bool> running { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::int64 position = 0;
-        while (running.load())
-        {
-            fillSine (buffer, 220.0, 48000.0, 0.5f, position);
-            position += 256;
-            processor.processBlock (buffer, midi);
-        }
-    });
+    AudioThread audio (processor, 48000.0, 256, 220.0);
 
     // Automation from a host thread reaches the editor's parameter listeners there.
     std::thread automation ([&]
@@ -504,7 +492,7 @@ TEST (Editor, OpeningAndClosingWhileBlocksAndAutomationRunIsSafe)
 
     running = false;
     automation.join();
-    audio.join();
+    audio.stop();
     pumpMessages (10);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 // A prepared processor and helpers to set parameters and run blocks, as a host would.
 namespace vornix::test
@@ -67,6 +69,56 @@ public:
     double bpm;
     juce::AudioPlayHead::TimeSignature signature;
     double ppqPosition;
+};
+
+// Runs blocks of a sine on a thread of its own, as a host's audio thread does,
+// until stopped. With bypassEvery = n, every n-th block goes through the host's
+// bypass instead.
+class AudioThread
+{
+public:
+    AudioThread (QuorAudioPluginProcessor& processor, double sampleRate, int blockSize, double frequency, int bypassEvery = 0)
+        : thread ([this, &processor, sampleRate, blockSize, frequency, bypassEvery]
+                  {
+                      juce::AudioBuffer<float> buffer (2, blockSize);
+                      juce::MidiBuffer midi;
+                      juce::int64 position = 0;
+                      while (running.load())
+                      {
+                          fillSine (buffer, frequency, sampleRate, 0.5f, position);
+                          position += blockSize;
+                          if (bypassEvery > 0 && blocks.load() % bypassEvery == bypassEvery - 1)
+                              processor.processBlockBypassed (buffer, midi);
+                          else
+                              processor.processBlock (buffer, midi);
+
+                          for (int c = 0; c < 2; ++c)
+                              for (int i = 0; i < blockSize; ++i)
+                                  if (! std::isfinite (buffer.getSample (c, i)))
+                                      finite = false;
+                          ++blocks;
+                      }
+                  })
+    {
+    }
+
+    ~AudioThread() { stop(); }
+
+    void stop()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+
+    int blockCount() const noexcept { return blocks.load(); }
+    bool everySampleFinite() const noexcept { return finite.load(); }
+
+private:
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread thread;
 };
 
 } // namespace vornix::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 // Runs the real renderer binary and collects its exit code and everything it printed.
@@ -21,4 +22,13 @@ inline RendererRun runRenderer (const juce::StringArray& arguments)
     auto text = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
     return { (int) process.getExitCode(), text };
+}
+
+// The renderer's failure contract: a non-zero exit and one line that says what went wrong.
+inline void expectOneLineError (const RendererRun& run, const juce::String& expected)
+{
+    EXPECT_NE (run.exitCode, 0);
+    EXPECT_TRUE (run.output.startsWith ("vornix-render: error: ")) << run.output;
+    EXPECT_TRUE (run.output.contains (expected)) << run.output;
+    EXPECT_EQ (run.output.trim().indexOfChar ('\n'), -1) << run.output;
 }

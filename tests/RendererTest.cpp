@@ -136,11 +136,7 @@ TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
-        const auto run = runRenderer (c.arguments);
-        EXPECT_NE (run.exitCode, 0);
-        EXPECT_TRUE (run.output.startsWith ("vornix-render: error: ")) << run.output;
-        EXPECT_TRUE (run.output.contains (c.expected)) << run.output;
-        EXPECT_EQ (run.output.trim().indexOfChar ('\n'), -1) << run.output;
+        expectOneLineError (runRenderer (c.arguments), c.expected);
     }
 
     // Nothing but the two inputs remains: no output, no temporary left behind.

@@ -3,8 +3,6 @@
 // suite it checks that nothing crashes and the output stays finite.
 #include "ProcessorFixture.h"
 
-#include <thread>
-
 using namespace vornix::test;
 
 TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
@@ -19,36 +17,12 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
     juce::MemoryBlock savedState;
     processor.getStateInformation (savedState);
 
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::int64 position = 0;
-        while (running.load())
-        {
-            fillSine (buffer, 330.0, 48000.0, 0.5f, position);
-            position += 256;
-            if (blocks.load() % 50 == 49)
-                processor.processBlockBypassed (buffer, midi);
-            else
-                processor.processBlock (buffer, midi);
-
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 256; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-            ++blocks;
-        }
-    });
+    AudioThread audio (processor, 48000.0, 256, 330.0, 50);
 
     using Stage = QuorAudioPluginProcessor::SwitchedStage;
     const Stage stages[] = { Stage::drive, Stage::vornix, Stage::crush, Stage::delay, Stage::lowPass };
 
-    for (int round = 0; round < 400 || blocks.load() < 200; ++round)
+    for (int round = 0; round < 400 || audio.blockCount() < 200; ++round)
     {
         processor.resetLfoPhase (round % 7);
         processor.requestStageOnGain (stages[round % 5], round % 2 == 0);
@@ -69,8 +43,7 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
         std::this_thread::yield();
     }
 
-    running = false;
-    audio.join();
-    EXPECT_TRUE (finite.load());
-    EXPECT_GE (blocks.load(), 200);
+    audio.stop();
+    EXPECT_TRUE (audio.everySampleFinite());
+    EXPECT_GE (audio.blockCount(), 200);
 }

@@ -46,7 +46,7 @@ struct LogCapture : juce::Logger
     juce::StringArray lines;
 };
 
-class ToolBar : public PresetFolders
+class ToolBar : public EditorHost<PresetFolders>
 {
 protected:
     void SetUp() override
@@ -65,26 +65,6 @@ protected:
     void prepare (const juce::AudioChannelSet& channels)
     {
         ASSERT_TRUE (prepareLayout (processor, channels, 48000.0, 512));
-    }
-
-    void openEditor()
-    {
-        closeEditor();
-        editor.reset (processor.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-    }
-
-    void closeEditor()
-    {
-        if (editor != nullptr)
-            processor.editorBeingDeleted (editor.get());
-        editor.reset();
-    }
-
-    template <typename Type = juce::Component>
-    Type& get (const juce::String& name)
-    {
-        return findAs<Type> (*editor, name);
     }
 
     ToolBarView& toolBar() { return get<ToolBarView> ("tool_bar"); }
@@ -150,8 +130,6 @@ protected:
 
     float drive() { return getRaw (processor, "drive_parameter"); }
 
-    QuorAudioPluginProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
 } // namespace
 
