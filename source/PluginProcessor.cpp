@@ -570,14 +570,7 @@ void QuorAudioPluginProcessor::changeProgramName (int, const juce::String&)
 
 void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // copyState flushes changed parameters into the tree and copies it under the
-    // tree's lock. Parameters never moved since the tree was replaced have no value
-    // yet: write theirs from the parameter atomics so every chunk holds all 77.
-    auto state = parameters.copyState();
-
-    for (auto child : state)
-        if (auto* value = parameters.getRawParameterValue (child.getProperty ("id").toString()); value != nullptr && ! child.hasProperty ("value"))
-            child.setProperty ("value", (double) value->load (std::memory_order_relaxed), nullptr);
+    const auto state = vornix::ParameterState::capture (parameters);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);

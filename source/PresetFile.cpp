@@ -6,19 +6,6 @@
 namespace vornix
 {
 
-juce::ValueTree PresetFile::currentState (juce::AudioProcessorValueTreeState& parameters)
-{
-    auto state = parameters.copyState();
-
-    // A parameter that has not moved since the tree was replaced may have no value
-    // in the tree yet; take it from the parameter so the file holds all of them.
-    for (auto child : state)
-        if (auto* value = parameters.getRawParameterValue (child.getProperty ("id").toString()); value != nullptr && ! child.hasProperty ("value"))
-            child.setProperty ("value", (double) value->load (std::memory_order_relaxed), nullptr);
-
-    return state;
-}
-
 juce::MemoryBlock PresetFile::serialise (const juce::ValueTree& state)
 {
     juce::MemoryBlock bytes;
@@ -70,7 +57,7 @@ juce::Result PresetFile::resolveSaveTarget (const juce::File& chosen, juce::File
 
 juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target)
 {
-    return write (currentState (parameters), target);
+    return write (ParameterState::capture (parameters), target);
 }
 
 juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target)

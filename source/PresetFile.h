@@ -17,11 +17,6 @@ public:
     // Real presets are a few kilobytes; anything far bigger is not one of ours.
     static constexpr juce::int64 maximumFileSize = 4 * 1024 * 1024;
 
-    // Every parameter with its current value, flushed under the tree's lock. The tree
-    // alone lags behind the parameters until its timer runs, and never catches up
-    // where no message loop runs.
-    static juce::ValueTree currentState (juce::AudioProcessorValueTreeState& parameters);
-
     // The bytes of a preset file for this tree; empty when the tree yields no XML.
     static juce::MemoryBlock serialise (const juce::ValueTree& state);
 
