@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the processor as a preset file from disk. Nothing may
 // crash or hang; a file that is refused changes no parameter, and an accepted one
 // leaves every parameter finite and inside its range.
-#include "PresetFile.h"
+#include "state/PresetFile.h"
 #include "ProcessorHarness.h"
 
 #include <cstdint>

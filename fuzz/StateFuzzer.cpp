@@ -2,7 +2,7 @@
 // crash or hang; a chunk that is not a usable state changes no parameter, and a
 // usable one leaves every parameter finite and inside its range.
 #include "ProcessorHarness.h"
-#include "SafeXml.h"
+#include "state/SafeXml.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
-#include "ParameterState.h"
-#include "SafeXml.h"
+#include "state/ParameterState.h"
+#include "state/SafeXml.h"
 #include "gui/PluginEditor.h"
 
 #include <cmath>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "CrushStage.h"
-#include "DelayStage.h"
-#include "DriveStage.h"
-#include "LfoBank.h"
-#include "OutputCompressor.h"
-#include "OutputGain.h"
-#include "ParameterTable.h"
-#include "ResonantFilter.h"
-#include "ScopeCapture.h"
-#include "Spectra.h"
-#include "StereoWidth.h"
-#include "VornixStage.h"
+#include "dsp/CrushStage.h"
+#include "dsp/DelayStage.h"
+#include "dsp/DriveStage.h"
+#include "dsp/LfoBank.h"
+#include "dsp/OutputCompressor.h"
+#include "dsp/OutputGain.h"
+#include "state/ParameterTable.h"
+#include "dsp/ResonantFilter.h"
+#include "analysis/ScopeCapture.h"
+#include "analysis/Spectra.h"
+#include "dsp/StereoWidth.h"
+#include "dsp/VornixStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>

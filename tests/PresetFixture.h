@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetDirectories.h"
+#include "state/PresetDirectories.h"
 
 #include <gtest/gtest.h>
 

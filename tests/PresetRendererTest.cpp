@@ -1,7 +1,7 @@
 // The renderer's preset options, run as users run them: the real binary, with the
 // preset folders pointed at scratch folders through the override variables.
-#include "FactoryPresets.h"
-#include "PresetFile.h"
+#include "state/FactoryPresets.h"
+#include "state/PresetFile.h"
 #include "PresetFixture.h"
 #include "ProcessorFixture.h"
 #include "RendererProcess.h"

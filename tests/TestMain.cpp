@@ -1,6 +1,6 @@
 // One framework initialiser for the whole run: the processor's analyser runs a
 // timer, and editor tests need the message manager.
-#include "PresetDirectories.h"
+#include "state/PresetDirectories.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

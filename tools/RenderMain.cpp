@@ -1,11 +1,11 @@
 // vornix-render: renders audio files through the real Vornix processor.
 #include "EditorSnapshot.h"
-#include "FactoryPresets.h"
+#include "state/FactoryPresets.h"
 #include "OfflineRenderer.h"
-#include "ParameterTable.h"
+#include "state/ParameterTable.h"
 #include "PluginProcessor.h"
-#include "PresetFile.h"
-#include "PresetLibrary.h"
+#include "state/PresetFile.h"
+#include "state/PresetLibrary.h"
 #include "StateFile.h"
 
 #include <cstdio>

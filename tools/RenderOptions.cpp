@@ -1,9 +1,9 @@
 #include "RenderOptions.h"
 
-#include "FactoryPresets.h"
-#include "ParameterTable.h"
-#include "PresetFile.h"
-#include "SafeXml.h"
+#include "state/FactoryPresets.h"
+#include "state/ParameterTable.h"
+#include "state/PresetFile.h"
+#include "state/SafeXml.h"
 
 #include <cmath>
 #include <cstring>

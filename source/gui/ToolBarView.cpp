@@ -1,8 +1,8 @@
 #include "gui/ToolBarView.h"
 
-#include "FactoryPresets.h"
+#include "state/FactoryPresets.h"
 #include "PluginProcessor.h"
-#include "PresetFile.h"
+#include "state/PresetFile.h"
 #include "gui/Artwork.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PresetDirectories.h"
-#include "PresetLibrary.h"
+#include "state/PresetDirectories.h"
+#include "state/PresetLibrary.h"
 #include "gui/Panel.h"
 #include "gui/StereoWidthDivider.h"
 

@@ -1,0 +1,112 @@
+#include "state/PresetFile.h"
+
+#include "state/ParameterState.h"
+#include "state/SafeXml.h"
+
+namespace vornix
+{
+
+juce::MemoryBlock PresetFile::serialise (const juce::ValueTree& state)
+{
+    juce::MemoryBlock bytes;
+    if (auto xml = state.createXml())
+    {
+        juce::MemoryOutputStream out (bytes, false);
+        xml->writeTo (out);
+        out.writeByte (0);
+    }
+    return bytes;
+}
+
+juce::ValueTree PresetFile::read (const juce::File& file, const juce::Identifier& type)
+{
+    if (! file.existsAsFile() || file.getSize() > maximumFileSize)
+        return {};
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return {};
+
+    // The strict reader stops at the zero byte, so files with and without it read alike.
+    const auto xml = SafeXml::parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    return xml != nullptr ? ParameterState::fromXml (*xml, type) : juce::ValueTree();
+}
+
+bool PresetFile::load (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
+{
+    auto tree = read (file, parameters.state.getType());
+    if (! tree.isValid())
+        return false;
+
+    parameters.replaceState (tree);
+    return true;
+}
+
+juce::Result PresetFile::resolveSaveTarget (const juce::File& chosen, juce::File& target)
+{
+    target = chosen;
+    const auto found = chosen.getFileExtension();
+
+    if (found.isEmpty())
+        target = chosen.withFileExtension (extension);
+    else if (! found.equalsIgnoreCase (extension))
+        return juce::Result::fail (invalidExtensionMessage (found));
+
+    return juce::Result::ok();
+}
+
+juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target)
+{
+    return write (ParameterState::capture (parameters), target);
+}
+
+juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target)
+{
+    const auto bytes = serialise (state);
+    if (bytes.isEmpty())
+        return juce::Result::fail (TRANS ("There are no settings to save; nothing was written."));
+
+    const auto failure = juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName());
+
+    if (! target.getParentDirectory().isDirectory())
+        return failure;
+
+    // Hidden and without the preset extension, so a list built meanwhile never shows it.
+    const auto temporary = target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName() + "-saving", ".tmp", false);
+
+    bool written = false;
+    {
+        juce::FileOutputStream out (temporary, 16384);
+        if (out.openedOk())
+        {
+            written = out.write (bytes.getData(), bytes.getSize());
+            out.flush(); // syncs to disk, so the move below never exposes a half-written file
+            written = written && out.getStatus().wasOk();
+        }
+    }
+
+    // The stream reports a short write (a full disk, a size limit) as success, so
+    // the file is read back before it may replace anything.
+    juce::MemoryBlock check;
+    written = written && temporary.loadFileAsData (check) && check == bytes;
+
+    if (! written || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return failure;
+    }
+
+    return juce::Result::ok();
+}
+
+juce::String PresetFile::invalidExtensionMessage (const juce::String& extensionFound)
+{
+    return TRANS ("Invalid filename extension: ") + extensionFound + "\n" + TRANS ("Preset filename extension should be: .vornix");
+}
+
+juce::String PresetFile::invalidPresetMessage (const juce::File& file)
+{
+    return TRANS ("Invalid Vornix preset file: ") + file.getFullPathName();
+}
+
+} // namespace vornix
