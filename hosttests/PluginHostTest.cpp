@@ -292,7 +292,8 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer)
 }
 
 // The renderer's output for the same input and settings, or an empty buffer.
-juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const std::vector<std::pair<juce::String, float>>& settings)
+juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const std::vector<std::pair<juce::String, float>>& settings,
+                                  const juce::StringArray& options = {})
 {
     TempFolder temp;
     const auto in = temp.file ("in.wav");
@@ -304,6 +305,7 @@ juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, const st
     juce::StringArray arguments { VORNIX_RENDER_BINARY, "--quiet", "--block-size", juce::String (blockSize) };
     for (const auto& [id, value] : settings)
         arguments.addArray ({ "--set", id + "=" + juce::String (value) });
+    arguments.addArray (options);
     arguments.addArray ({ in.getFullPathName(), out.getFullPathName() });
 
     int exitCode = 0;
@@ -586,6 +588,58 @@ TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
 
     EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
     EXPECT_NEAR (plugin->parameter ("oversampling_parameter")->getValue(), 1.0f, 1.0e-6f);
+}
+
+// The built-in presets as a host's own preset menu offers them: the LV2 host
+// lists the bundle's preset resources as programs, a VST3 host loads the
+// .vstpreset files. Either gives exactly what the renderer's --preset gives.
+TEST_P (PluginHost, AppliesEachBuiltInPresetFromTheHostsPresetMenu)
+{
+    const juce::StringArray names { "Default", "Warm", "Warp", "Break", "Destroy", "Thrash", "Beat" };
+    const auto input = makeInput (2);
+
+    if (GetParam() == Format::lv2)
+    {
+        juce::StringArray listed;
+        for (int i = 0; i < (*plugin)->getNumPrograms(); ++i)
+            listed.add ((*plugin)->getProgramName (i));
+        listed.sort (false);
+        auto expected = names;
+        expected.sort (false);
+        EXPECT_EQ (listed, expected);
+    }
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.toStdString());
+        HostedVornix fresh (GetParam());
+        ASSERT_TRUE (fresh);
+        ASSERT_TRUE (fresh.prepare (2));
+
+        if (GetParam() == Format::lv2)
+        {
+            int program = -1;
+            for (int i = 0; i < fresh->getNumPrograms(); ++i)
+                if (fresh->getProgramName (i) == name)
+                    program = i;
+            ASSERT_GE (program, 0) << "the host lists no such preset";
+            fresh->setCurrentProgram (program);
+        }
+        else
+        {
+            juce::MemoryBlock file;
+            ASSERT_TRUE (juce::File (VORNIX_VST3_PRESET_DIR).getChildFile (name + ".vstpreset").loadFileAsData (file));
+            ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (fresh.operator->(), file)) << "the host refused the preset file";
+        }
+
+        juce::AudioBuffer<float> hosted (2, input.getNumSamples());
+        fresh.process (input, 0, numBlocks, hosted);
+
+        const auto rendered = render (input, {}, { "--preset", name });
+        ASSERT_EQ (rendered.getNumSamples(), input.getNumSamples());
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (maxDifference (hosted, rendered, c, 0, input.getNumSamples()), 0.0f) << "channel " << c;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, testing::Values (Format::vst3, Format::lv2), formatName);

@@ -40,10 +40,13 @@ expect_line "$info" "^[[:space:]]+Author Homepage:[[:space:]]+https://vornix.kes
 expect_line "$info" "^[[:space:]]+Has latency:[[:space:]]+yes, reported by port 6$" "latency port"
 expect_line "$info" "^[[:space:]]+Bundle:[[:space:]]+file://$bundle/$" "the build's bundle answered"
 if grep -q "Author Email:" <<<"$info"; then fail "an author e-mail is shown: $(grep "Author Email:" <<<"$info")"; fi
-# The processor's one unnamed program must not appear as a blank preset.
-# lv2info prints one line per preset after "Presets:", a blank label as blanks.
-if awk '/Port 0:/ { on = 0 } on && length($0) > 0 { print } /Presets:/ { on = 1 }' <<<"$info" | grep -q .; then
-    fail "presets are listed"
+# The built-in presets, each by its label, and no blank one for the processor's
+# unnamed program. lv2info prints one line per preset after "Presets:".
+presets="$(awk '/Port 0:/ { on = 0 } on && length($0) > 0 { gsub(/^[[:space:]]+|[[:space:]]+$/, ""); print } /Presets:/ { on = 1 }' <<<"$info" | sort)"
+expected_presets="$(printf '%s\n' Beat Break Default Destroy Thrash Warm Warp)"
+if [ "$presets" != "$expected_presets" ]; then
+    fail "the presets listed differ from the built-in ones"
+    diff <(echo "$expected_presets") <(echo "$presets") || true
 fi
 
 # Index, symbol and kinds of every port, in order; nothing more.

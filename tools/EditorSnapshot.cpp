@@ -1,9 +1,20 @@
 #include "EditorSnapshot.h"
 
 #include "PluginProcessor.h"
+#include "state/PresetLibrary.h"
 
 namespace vornix::EditorSnapshot
 {
+
+namespace
+{
+    struct QuietPresetFolders
+    {
+        QuietPresetFolders() : previous (PresetLibrary::reportsUnreadableFolders.exchange (false)) {}
+        ~QuietPresetFolders() { PresetLibrary::reportsUnreadableFolders.store (previous); }
+        const bool previous;
+    };
+} // namespace
 
 void tickTimers (juce::Component& root)
 {
@@ -22,6 +33,8 @@ juce::Image render (QuorAudioPluginProcessor& processor)
     if (processor.getActiveEditor() != nullptr)
         return {};
 
+    // The tool bar lists the preset folders; absent ones are no news in a render's output.
+    const QuietPresetFolders quiet;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     if (editor == nullptr)
         return {};

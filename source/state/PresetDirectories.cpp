@@ -1,5 +1,6 @@
 #include "state/PresetDirectories.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vornix
@@ -22,16 +23,40 @@ namespace
     }
 } // namespace
 
+std::vector<juce::File> PresetDirectories::sharedFolders (const char* xdgDataDirs)
+{
+    const auto list = juce::String::fromUTF8 (xdgDataDirs != nullptr && *xdgDataDirs != 0 ? xdgDataDirs : "/usr/local/share:/usr/share");
+
+    std::vector<juce::File> folders;
+    for (const auto& entry : juce::StringArray::fromTokens (list, ":", {}))
+    {
+        // Relative entries are invalid in the XDG list and are ignored.
+        if (! juce::File::isAbsolutePath (entry))
+            continue;
+
+        const auto folder = juce::File (entry).getChildFile ("vornix/presets");
+        if (std::find (folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back (folder);
+    }
+    return folders;
+}
+
 PresetDirectories PresetDirectories::standard()
 {
     return { presetFolderUnder (juce::File::commonApplicationDataDirectory),
-             presetFolderUnder (juce::File::userDocumentsDirectory) };
+             presetFolderUnder (juce::File::userDocumentsDirectory),
+             sharedFolders (std::getenv ("XDG_DATA_DIRS")) };
 }
 
 PresetDirectories PresetDirectories::current()
 {
-    const auto defaults = standard();
-    return { overriddenOr (commonOverrideVariable, defaults.common), overriddenOr (userOverrideVariable, defaults.user) };
+    auto directories = standard();
+    if (const char* value = std::getenv (commonOverrideVariable); value != nullptr && *value != 0)
+        directories.shared.clear();
+
+    directories.common = overriddenOr (commonOverrideVariable, directories.common);
+    directories.user = overriddenOr (userOverrideVariable, directories.user);
+    return directories;
 }
 
 } // namespace vornix

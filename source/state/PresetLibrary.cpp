@@ -11,6 +11,8 @@
 namespace vornix
 {
 
+std::atomic<bool> PresetLibrary::reportsUnreadableFolders { true };
+
 namespace
 {
     // The extension of "<directory>/<name>" is the name's text from its last dot, if it
@@ -28,21 +30,51 @@ void PresetLibrary::refresh (const PresetDirectories& directories)
     for (int i = 0; i < FactoryPresets::count; ++i)
         items.push_back ({ i + 1, FactoryPresets::names()[(size_t) i], Section::factory, i, {} });
 
-    addDirectory (directories.common, Section::common, "No Factory Presets Available");
-    addDirectory (directories.user, Section::user, "No User Presets Available");
+    std::vector<juce::File> installed { directories.common };
+    installed.insert (installed.end(), directories.shared.begin(), directories.shared.end());
+
+    addSection (installed, Section::common, "No Factory Presets Available");
+    addSection ({ directories.user }, Section::user, "No User Presets Available");
 }
 
-void PresetLibrary::addDirectory (const juce::File& directory, Section section, const char* failureMessage)
+void PresetLibrary::addSection (const std::vector<juce::File>& folders, Section section, const char* failureMessage)
 {
-    juce::StringArray entries;
-    if (! listDirectory (directory, entries))
+    struct Entry
     {
-        std::perror (failureMessage);
-        return;
+        juce::String name;
+        juce::File file;
+    };
+    std::vector<Entry> entries;
+
+    for (size_t i = 0; i < folders.size(); ++i)
+    {
+        juce::StringArray names;
+        if (! listDirectory (folders[i], names))
+        {
+            // The first folder is the section's own; the shared data folders after
+            // it are optional places to look, usually absent.
+            if (i == 0 && reportsUnreadableFolders.load())
+                std::perror (failureMessage);
+            continue;
+        }
+
+        for (const auto& name : names)
+            if (std::none_of (entries.begin(), entries.end(), [&] (const Entry& e) { return e.name == name; }))
+                entries.push_back ({ name, folders[i].getChildFile (name) });
     }
 
+    std::stable_sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return listsBefore (a.name, b.name); });
+
     for (const auto& entry : entries)
-        items.push_back ({ getNumItems() + 1, displayName (entry), section, -1, directory.getChildFile (entry) });
+        items.push_back ({ getNumItems() + 1, displayName (entry.name), section, -1, entry.file });
+}
+
+bool PresetLibrary::listsBefore (const juce::String& a, const juce::String& b)
+{
+    // Plain code-point order (upper case before lower case); the entry name breaks
+    // ties between entries that show the same name.
+    const auto byName = displayName (a).compare (displayName (b));
+    return byName != 0 ? byName < 0 : a.compare (b) < 0;
 }
 
 bool PresetLibrary::listDirectory (const juce::File& directory, juce::StringArray& entryNames)
@@ -71,13 +103,7 @@ bool PresetLibrary::listDirectory (const juce::File& directory, juce::StringArra
 
     closedir (handle);
 
-    // Plain code-point order (upper case before lower case); the entry name breaks
-    // ties between entries that show the same name.
-    std::sort (entryNames.begin(), entryNames.end(), [] (const juce::String& a, const juce::String& b)
-    {
-        const auto byName = displayName (a).compare (displayName (b));
-        return byName != 0 ? byName < 0 : a.compare (b) < 0;
-    });
+    std::sort (entryNames.begin(), entryNames.end(), listsBefore);
 
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "state/PresetDirectories.h"
 
+#include <atomic>
 #include <vector>
 
 namespace vornix
@@ -33,9 +34,15 @@ public:
     static constexpr const char* factoryHeading = "Factory Presets";
     static constexpr const char* userHeading = "User Presets";
 
-    // Lists both directories again. A directory that cannot be read leaves its
-    // section empty and says so on standard error.
+    // Lists the directories again: the installed section from the common directory
+    // and then the shared ones, the user's from the user directory. A common or user
+    // directory that cannot be read leaves its part empty and says so on standard
+    // error, unless reports are off.
     void refresh (const PresetDirectories& directories);
+
+    // Off while a command-line tool builds an editor only to draw it: a folder a
+    // user never made is no news on that tool's output.
+    static std::atomic<bool> reportsUnreadableFolders;
 
     const std::vector<Item>& getItems() const noexcept { return items; }
     int getNumItems() const noexcept { return (int) items.size(); }
@@ -57,7 +64,8 @@ public:
     static bool listDirectory (const juce::File& directory, juce::StringArray& entryNames);
 
 private:
-    void addDirectory (const juce::File& directory, Section section, const char* failureMessage);
+    void addSection (const std::vector<juce::File>& folders, Section section, const char* failureMessage);
+    static bool listsBefore (const juce::String& entryA, const juce::String& entryB);
 
     std::vector<Item> items;
 };

@@ -170,6 +170,75 @@ TEST_F (PresetFolders, StandardPlacesAndOverrides)
     EXPECT_EQ (current.user, juce::File ("/tmp/elsewhere"));
 }
 
+TEST (PresetDirectories, SharedFoldersFollowTheXdgDataFolders)
+{
+    struct Case
+    {
+        const char* xdgDataDirs;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] {
+        { nullptr, { "/usr/local/share/vornix/presets", "/usr/share/vornix/presets" } },
+        { "", { "/usr/local/share/vornix/presets", "/usr/share/vornix/presets" } },
+        { "/opt/data", { "/opt/data/vornix/presets" } },
+        // Relative entries are ignored, repeats listed once, the order kept.
+        { "/b:relative/dir:/a/:/b::", { "/b/vornix/presets", "/a/vornix/presets" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.xdgDataDirs == nullptr ? "unset" : c.xdgDataDirs);
+        std::vector<juce::File> expected;
+        for (const auto* path : c.expected)
+            expected.emplace_back (path);
+        EXPECT_EQ (PresetDirectories::sharedFolders (c.xdgDataDirs), expected);
+    }
+}
+
+TEST_F (PresetFolders, InstalledPresetsJoinTheSharedFoldersWhereAnEarlierNameWins)
+{
+    const auto first = root.getChildFile ("xdg1/vornix/presets");
+    const auto second = root.getChildFile ("xdg2/vornix/presets");
+    ASSERT_TRUE (first.createDirectory());
+    ASSERT_TRUE (second.createDirectory());
+    touch (directories.common, "Pad.vornix");
+    touch (first, "Pad.vornix");
+    touch (first, "Air.vornix");
+    touch (second, "Air.vornix");
+    touch (second, "Bass.vornix");
+    touch (directories.user, "Lead.vornix");
+    directories.shared = { first, second, root.getChildFile ("absent/vornix/presets") };
+
+    PresetLibrary library;
+    testing::internal::CaptureStderr();
+    library.refresh (directories);
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "") << "an absent shared folder is no error";
+
+    expectItems (library, {
+        { 1, "Default", Section::factory }, { 2, "Warm", Section::factory }, { 3, "Warp", Section::factory },
+        { 4, "Break", Section::factory }, { 5, "Destroy", Section::factory }, { 6, "Thrash", Section::factory },
+        { 7, "Beat", Section::factory },
+        { 8, "Air", Section::common }, { 9, "Bass", Section::common }, { 10, "Pad", Section::common },
+        { 11, "Lead", Section::user },
+    });
+    EXPECT_EQ (library.findById (8)->file, first.getChildFile ("Air.vornix"));
+    EXPECT_EQ (library.findById (9)->file, second.getChildFile ("Bass.vornix"));
+    EXPECT_EQ (library.findById (10)->file, directories.common.getChildFile ("Pad.vornix"));
+
+    // The environment names them when the common folder is not overridden; an
+    // override (as in tests and scripted renders) stands alone.
+    const char* saved = std::getenv ("XDG_DATA_DIRS");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv ("XDG_DATA_DIRS", (root.getChildFile ("xdg1").getFullPathName() + ":" + root.getChildFile ("xdg2").getFullPathName()).toRawUTF8(), 1);
+    EXPECT_TRUE (PresetDirectories::current().shared.empty());
+    ::unsetenv (PresetDirectories::commonOverrideVariable);
+    EXPECT_EQ (PresetDirectories::current().shared, (std::vector<juce::File> { first, second }));
+    if (saved != nullptr)
+        ::setenv ("XDG_DATA_DIRS", savedValue.c_str(), 1);
+    else
+        ::unsetenv ("XDG_DATA_DIRS");
+}
+
 // ---------------------------------------------------------------------------
 // Built-in presets
 
