@@ -5,7 +5,16 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 "$VORNIX_ROOT/scripts/install-deps.sh"
-vornix_configure_and_build
+# Only what gets installed; the test command builds the tests, benchmarks and
+# host tests. The build's chatter goes to a log that is shown only if it fails.
+mkdir -p "$VORNIX_BUILD"
+log="$VORNIX_BUILD/demo-build.log"
+if ! vornix_configure_and_build --target Vornix_VST3 Vornix_LV2 Vornix_Standalone \
+        vornix-render vornix-testsignal vornix_host_presets >"$log" 2>&1; then
+    cat "$log"
+    echo "The build failed; its output is above and in $log" >&2
+    exit 1
+fi
 cmake --install "$VORNIX_BUILD" >/dev/null
 
 demo="$VORNIX_ROOT/demo"
@@ -28,6 +37,7 @@ cache="$VORNIX_BUILD/CMakeCache.txt"
 echo "Installed: $(grep '^VORNIX_VST3_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.vst3"
 echo "Installed: $(grep '^VORNIX_LV2_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.lv2"
 echo "Installed: $(grep '^VORNIX_BIN_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix and vornix-render"
+echo "Installed: $(grep '^VORNIX_VST3_PRESET_INSTALL_DIR' "$cache" | cut -d= -f2)/*.vstpreset (the built-in presets for VST3 hosts)"
 echo "Demo input:  $demo/test-signal.wav"
 echo "Demo output: $demo/vornix-demo.wav"
 echo "Presets:     $demo/preset-{Default,Warm,Warp,Break,Destroy,Thrash,Beat}.wav"

@@ -1,6 +1,7 @@
 // The renderer as users run it: the real binary, real files, its exit codes and messages.
 #include "OfflineRenderer.h"
 #include "RendererProcess.h"
+#include "state/PresetDirectories.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -204,6 +205,31 @@ TEST_F (RendererFiles, SnapshotPicturesTheEditorShowingTheRender)
     };
     EXPECT_GT (countLit ({ 6, 85 + 10, 420, 70 }), 200) << "scope, upper part";
     EXPECT_GT (countLit ({ 432, 85 + 10, 420, 150 }), 20) << "spectrum above the floor";
+}
+
+// The editor's tool bar lists the preset folders; on a render's output a folder
+// nobody made is no news, so the picture comes without a word.
+TEST_F (RendererFiles, SnapshotSaysNothingOfPresetFoldersNobodyMade)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 4800);
+    const char* variables[] { vornix::PresetDirectories::commonOverrideVariable, vornix::PresetDirectories::userOverrideVariable };
+
+    std::vector<std::string> saved;
+    for (const auto* variable : variables)
+    {
+        saved.emplace_back (std::getenv (variable) != nullptr ? std::getenv (variable) : "");
+        ::setenv (variable, folder.getChildFile (juce::String ("absent-") + variable).getFullPathName().toRawUTF8(), 1);
+    }
+
+    const auto run = runRenderer ({ "--quiet", "--snapshot", folder.getChildFile ("editor.png").getFullPathName(),
+                                    input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() });
+
+    for (size_t i = 0; i < saved.size(); ++i)
+        ::setenv (variables[i], saved[i].c_str(), 1);
+
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_EQ (run.output, "");
+    EXPECT_TRUE (folder.getChildFile ("editor.png").existsAsFile());
 }
 
 TEST (RendererArguments, WordsThatAreNotUtf8AreRefusedBeforeTheyBecomeStrings)
