@@ -7,7 +7,9 @@
 # while a UI is open, so parameters given with -c never reach an LV2 plug-in
 # whose parameters are patch properties. Its GTK build with its own generic UI
 # (-g) does forward them; it runs on the virtual display of the test run.
-# Usage: jalv-test.sh BUNDLE_DIR PLUGIN_URI
+# The built-in presets are applied through jalv's own preset option and
+# compared with the renderer's --preset.
+# Usage: jalv-test.sh BUNDLE_DIR PLUGIN_URI RENDERER
 set -euo pipefail
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -17,6 +19,7 @@ fi
 
 bundle="$(cd "$1" && pwd)"
 uri="$2"
+renderer="$3"
 
 for tool in jackd jalv.gtk3 jack_metro jack_rec jack_connect jack_lsp od; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (Debian jackd2, jalv)"; exit 1; }
@@ -111,6 +114,44 @@ run_case driven loud -c vornix_drive_parameter=90 -c vornix_oversampling_paramet
 run_case muted silent -c vornix_output_volume_parameter=0
 # The host's bypass (the lv2:enabled port) passes the input even with the volume at 0.
 run_case bypassed loud -s -c vornix_output_volume_parameter=0 -c enabled=0
+
+# The built-in presets by their URIs through jalv's own preset option. With -d
+# jalv prints what the plug-in tells its UI: a patch:Set for every parameter the
+# preset moved. Those must be exactly the preset's settings as the renderer's
+# --preset saves them: every value that differs from its default, with its value.
+"$renderer" --list-params >"$work/params.txt"
+for preset in Default Warm Warp Break Destroy Thrash Beat; do
+    client="vxp$preset"
+    timeout -s INT 4 jalv.gtk3 -g -d --jack-name "$client" -x --preset="$uri:preset-$preset" "$uri" >"$work/preset-$preset.log" 2>&1 || true
+    "$renderer" --quiet --preset "$preset" --save-state "$work/$preset.state" "$work/driven.wav" "$work/out-$preset.wav"
+
+    if ! python3 - "$work/preset-$preset.log" "$work/$preset.state" "$work/params.txt" "$uri" "$preset" <<'PY'
+import re, sys
+dump, state, params, uri, preset = sys.argv[1:]
+text = open(dump, encoding="utf-8", errors="replace").read()
+told = {m.group(1): float(m.group(2)) for m in re.finditer(
+    re.escape(uri) + r":([a-z0-9_]+)> ;\s*patch:value \"([^\"]+)\"", text)}
+chunk = open(state, "rb").read()
+saved = {m.group(1).decode(): float(m.group(2)) for m in re.finditer(rb'id="([a-z0-9_]+)" value="([^"]+)"', chunk)}
+defaults = {}
+for line in open(params):
+    fields = line.split()
+    if len(fields) >= 3 and fields[0].isdigit():
+        defaults[fields[1]] = float(fields[-1])
+close = lambda a, b: abs(a - b) <= 1e-5 * max(1.0, abs(b))
+expected = {k: v for k, v in saved.items() if not close(v, defaults.get(k, v + 1))}
+problems = [f"{k}: jalv shows {told[k]}, the preset has {v}" for k, v in expected.items() if k in told and not close(told[k], v)]
+problems += [f"{k}: the preset sets {v}, jalv was never told" for k, v in expected.items() if k not in told]
+problems += [f"{k}: jalv shows {v} though the preset leaves it at its default" for k, v in told.items() if k not in expected and not close(v, defaults.get(k, v))]
+print(f"== preset {preset}: jalv applied {len(told)} settings, the preset has {len(expected)} away from their defaults")
+for p in problems:
+    print("FAIL: " + p)
+sys.exit(1 if problems or len(saved) != 77 else 0)
+PY
+    then
+        failures=$((failures + 1))
+    fi
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
