@@ -22,7 +22,7 @@ protected:
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                    .getChildFile ("vornix-presets-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         ASSERT_TRUE (root.createDirectory());
-        directories = { root.getChildFile ("common"), root.getChildFile ("user") };
+        directories = { root.getChildFile ("common"), root.getChildFile ("user"), {} };
         ASSERT_TRUE (directories.common.createDirectory());
         ASSERT_TRUE (directories.user.createDirectory());
 

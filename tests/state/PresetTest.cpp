@@ -120,7 +120,7 @@ TEST_F (PresetFolders, MissingFoldersLeaveTheirSectionsEmptyAndSaySo)
 {
     PresetLibrary library;
     testing::internal::CaptureStderr();
-    library.refresh ({ root.getChildFile ("absent-common"), root.getChildFile ("absent-user") });
+    library.refresh ({ root.getChildFile ("absent-common"), root.getChildFile ("absent-user"), {} });
     const auto errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ (library.getNumItems(), 7);
@@ -130,7 +130,7 @@ TEST_F (PresetFolders, MissingFoldersLeaveTheirSectionsEmptyAndSaySo)
     // Only the missing one is reported.
     touch (directories.common, "Keys.vornix");
     testing::internal::CaptureStderr();
-    library.refresh ({ directories.common, root.getChildFile ("absent-user") });
+    library.refresh ({ directories.common, root.getChildFile ("absent-user"), {} });
     const auto userOnly = testing::internal::GetCapturedStderr();
     EXPECT_EQ (library.getNumItems(), 8);
     EXPECT_EQ (userOnly.find ("Factory"), std::string::npos);
