@@ -7,7 +7,7 @@ if(DEFINED ENV{HOME} AND (CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR "${VORN
     set(vornix_default_vst3 "$ENV{HOME}/.vst3")
     set(vornix_default_lv2 "$ENV{HOME}/.lv2")
     set(vornix_default_bin "$ENV{HOME}/.local/bin")
-    if(VORNIX_BUILD_PYTHON)
+    if(TARGET vornix_python)
         execute_process(COMMAND "${VORNIX_PYTHON}" -m site --user-site
                         OUTPUT_VARIABLE vornix_default_python OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     endif()
@@ -29,7 +29,7 @@ install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Vornix_LV2,JUCE_PLUGIN_ARTEFAC
 install(PROGRAMS "$<TARGET_FILE:Vornix_Standalone>" DESTINATION "${VORNIX_BIN_INSTALL_DIR}")
 install(TARGETS vornix-render RUNTIME DESTINATION "${VORNIX_BIN_INSTALL_DIR}")
 
-if(VORNIX_BUILD_PYTHON)
+if(TARGET vornix_python)
     set(VORNIX_PYTHON_INSTALL_DIR "${vornix_default_python}" CACHE PATH "Folder the Python module and its stubs are installed into")
     install(TARGETS vornix_python LIBRARY DESTINATION "${VORNIX_PYTHON_INSTALL_DIR}" COMPONENT python)
     install(FILES "${VORNIX_PYTHON_BUILD_DIR}/vornix.pyi" DESTINATION "${VORNIX_PYTHON_INSTALL_DIR}" COMPONENT python)

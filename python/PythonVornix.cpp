@@ -4,8 +4,6 @@
 #include "state/ParameterTable.h"
 #include "state/PresetFile.h"
 
-#include <pybind11/stl.h>
-
 #include <cmath>
 
 namespace py = pybind11;

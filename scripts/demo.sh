@@ -28,7 +28,10 @@ cache="$VORNIX_BUILD/CMakeCache.txt"
 echo "Installed: $(grep '^VORNIX_VST3_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.vst3"
 echo "Installed: $(grep '^VORNIX_LV2_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.lv2"
 echo "Installed: $(grep '^VORNIX_BIN_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix and vornix-render"
-echo "Installed: $(grep '^VORNIX_PYTHON_INSTALL_DIR' "$cache" | cut -d= -f2)/vornix (Python: import vornix)"
+python_dir="$(grep '^VORNIX_PYTHON_INSTALL_DIR' "$cache" | cut -d= -f2 || true)"
+if [ -n "$python_dir" ]; then
+    echo "Installed: $python_dir/vornix (Python: import vornix)"
+fi
 echo "Demo input:  $demo/test-signal.wav"
 echo "Demo output: $demo/vornix-demo.wav"
 echo "Presets:     $demo/preset-{Default,Warm,Warp,Break,Destroy,Thrash,Beat}.wav"
