@@ -68,6 +68,17 @@ def main():
 
     module_wall, module_cpu = best_of(module_run)
 
+    # What each call with reset=True pays besides the audio: a fresh processor holding the settings.
+    clip = signal[:, :480]
+
+    def short_calls():
+        start = time.perf_counter()
+        for _ in range(100):
+            fx.process(clip)
+        return (time.perf_counter() - start) / 100, 0.0
+
+    per_call, _ = best_of(short_calls)
+
     # Two instances in two threads against the same two one after the other.
     second = vornix.Vornix(sample_rate=SAMPLE_RATE)
     second.state = fx.state
@@ -92,6 +103,7 @@ def main():
     print(f"{SECONDS:g} s of stereo at {SAMPLE_RATE} Hz, demo settings (2x oversampling), best of {REPEATS}")
     print(f"  vornix-render     {renderer_wall * per_second:6.2f} ms wall  {renderer_cpu * per_second:6.2f} ms CPU per audio second")
     print(f"  vornix.process()  {module_wall * per_second:6.2f} ms wall  {module_cpu * per_second:6.2f} ms CPU per audio second")
+    print(f"  a 10 ms clip with reset=True: {per_call * 1000:.2f} ms per call")
     print(f"  two instances: {sequential:.2f} s one after the other, {parallel:.2f} s in two threads "
           f"({sequential / parallel:.2f}x on {os.cpu_count()} cores)")
 
