@@ -20,19 +20,21 @@ def set_parameters(fx, values):
         setattr(fx, parameter_id, value)
 
 
-# Each case: channels, block size, preset, parameters, tempo, time signature, tail, input dtype.
+# Each case: channels, block size, preset, parameters, tempo, time signature, tail,
+# input dtype, and whether the input is a view of interleaved (samples, channels) data.
 RENDER_CASES = {
-    "preset with its delay ringing out": (2, 512, "Warm", {}, None, None, 0.5, np.float32),
+    "preset with its delay ringing out": (2, 512, "Warm", {}, None, None, 0.5, np.float32, False),
     "mono, 16x oversampling, odd block, float64 in": (
         1, 300, None, {"drive_parameter": 70, "crossfade_parameter": 0.4, "oversampling_parameter": 4,
-                       "bit_depth_parameter": 35, "mix_parameter": 80}, None, None, 0.0, np.float64),
-    "synced LFOs under a 7/8 transport": (2, 256, "Thrash", {"delay_time": 375}, 93.0, (7, 8), 0.25, np.float32),
+                       "bit_depth_parameter": 35, "mix_parameter": 80}, None, None, 0.0, np.float64, False),
+    "synced LFOs under a 7/8 transport, transposed float64 view": (
+        2, 256, "Thrash", {"delay_time": 375}, 93.0, (7, 8), 0.25, np.float64, True),
 }
 
 
 @pytest.mark.parametrize("case", RENDER_CASES.values(), ids=RENDER_CASES.keys())
 def test_output_equals_the_renderers_bit_for_bit(case, renderer, tmp_path):
-    channels, block_size, preset, parameters, tempo, signature, tail, dtype = case
+    channels, block_size, preset, parameters, tempo, signature, tail, dtype, interleaved = case
     signal = make_signal(channels, 0.6)
     write_wav(tmp_path / "in.wav", signal)
 
@@ -50,7 +52,7 @@ def test_output_equals_the_renderers_bit_for_bit(case, renderer, tmp_path):
     if preset:
         fx.load_preset(preset)
     set_parameters(fx, parameters)
-    x = signal.astype(dtype)
+    x = np.ascontiguousarray(signal.T, dtype).T if interleaved else signal.astype(dtype)
     y = fx.process(x, tail=tail)
 
     assert y.dtype == np.float32 and y.shape == expected.shape
