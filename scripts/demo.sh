@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 mkdir -p "$VORNIX_BUILD"
 log="$VORNIX_BUILD/demo-build.log"
 if ! vornix_configure_and_build --target Vornix_VST3 Vornix_LV2 Vornix_Standalone \
-        vornix-render vornix-testsignal vornix_host_presets >"$log" 2>&1; then
+        vornix-render vornix-testsignal vornix_host_presets vornix_python >"$log" 2>&1; then
     cat "$log"
     echo "The build failed; its output is above and in $log" >&2
     exit 1
@@ -38,6 +38,10 @@ echo "Installed: $(grep '^VORNIX_VST3_INSTALL_DIR' "$cache" | cut -d= -f2)/Vorni
 echo "Installed: $(grep '^VORNIX_LV2_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix.lv2"
 echo "Installed: $(grep '^VORNIX_BIN_INSTALL_DIR' "$cache" | cut -d= -f2)/Vornix and vornix-render"
 echo "Installed: $(grep '^VORNIX_VST3_PRESET_INSTALL_DIR' "$cache" | cut -d= -f2)/*.vstpreset (the built-in presets for VST3 hosts)"
+python_dir="$(grep '^VORNIX_PYTHON_INSTALL_DIR' "$cache" | cut -d= -f2 || true)"
+if [ -n "$python_dir" ]; then
+    echo "Installed: $python_dir/vornix (Python: import vornix)"
+fi
 echo "Demo input:  $demo/test-signal.wav"
 echo "Demo output: $demo/vornix-demo.wav"
 echo "Presets:     $demo/preset-{Default,Warm,Warp,Break,Destroy,Thrash,Beat}.wav"

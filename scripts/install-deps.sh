@@ -13,6 +13,8 @@ packages=(
     lilv-utils xvfb xauth
     # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo.
     lv2-dev jalv jackd2 x11-utils
+    # The Python module: its bindings, the interpreter's headers, NumPy and its tests.
+    pybind11-dev python3-dev python3-numpy python3-pytest
     "$@"
 )
 

@@ -1,5 +1,7 @@
 #include "OfflineRenderer.h"
 
+#include "RenderPlayHead.h"
+
 #include <filesystem>
 
 namespace vornix
@@ -7,37 +9,6 @@ namespace vornix
 
 namespace
 {
-    // A transport that starts at 0 and runs for the whole render.
-    class RenderPlayHead : public juce::AudioPlayHead
-    {
-    public:
-        RenderPlayHead (double sampleRateToUse, double bpmToUse, juce::AudioPlayHead::TimeSignature signatureToUse)
-            : sampleRate (sampleRateToUse), bpm (bpmToUse), signature (signatureToUse)
-        {
-        }
-
-        void setSamplePosition (juce::int64 position) noexcept { samplePosition = position; }
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            const double seconds = (double) samplePosition / sampleRate;
-            info.setBpm (bpm);
-            info.setTimeSignature (signature);
-            info.setTimeInSamples (samplePosition);
-            info.setTimeInSeconds (seconds);
-            info.setPpqPosition (seconds * bpm / 60.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-    private:
-        double sampleRate;
-        double bpm;
-        juce::AudioPlayHead::TimeSignature signature;
-        juce::int64 samplePosition = 0;
-    };
-
     bool isSameFile (const juce::File& a, const juce::File& b)
     {
         if (a == b)
