@@ -3,6 +3,8 @@
 #include "dsp/CrushStage.h"
 #include "dsp/DelayStage.h"
 #include "dsp/DriveStage.h"
+#include "state/CompareSlots.h"
+#include "state/EditHistory.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -111,6 +113,13 @@ public:
     std::atomic<float> vornixLinkValue { 0.0f };
     std::atomic<int> driveTouched { 0 };
     std::atomic<int> vornixTouched { 0 };
+    // The editor's size factor for this instance; 0 until an editor or a state chunk sets it.
+    std::atomic<float> editorScale { 0.0f };
+
+    // Undo and redo of the editor's changes; message thread.
+    vornix::EditHistory editHistory;
+    // The editor's A/B compare slots; message thread.
+    vornix::CompareSlots compareSlots;
 
 private:
     // Cached atomics of the parameter tree, read where they are used.
