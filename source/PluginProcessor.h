@@ -113,7 +113,8 @@ public:
     std::atomic<float> vornixLinkValue { 0.0f };
     std::atomic<int> driveTouched { 0 };
     std::atomic<int> vornixTouched { 0 };
-    // The editor's size factor for this instance; 0 until an editor or a state chunk sets it.
+    // The editor's size factor for this instance, or one of EditorScale's markers
+    // (not chosen yet, restored from a chunk without a size).
     std::atomic<float> editorScale { 0.0f };
 
     // Undo and redo of the editor's changes; message thread.

@@ -37,8 +37,12 @@ QuorAudioPluginEditor::QuorAudioPluginEditor (QuorAudioPluginProcessor& processo
     setWantsKeyboardFocus (true);
 
     const float instanceScale = processor.editorScale.load (std::memory_order_relaxed);
-    userScale = instanceScale > 0.0f ? vornix::EditorScale::limit (instanceScale)
-                                     : vornix::EditorSettings().getDefaultScale();
+    if (instanceScale > 0.0f)
+        userScale = vornix::EditorScale::limit (instanceScale);
+    else if (instanceScale == vornix::EditorScale::restoredWithoutSize)
+        userScale = 1.0f;
+    else
+        userScale = vornix::EditorSettings().getDefaultScale();
     processor.editorScale.store (userScale, std::memory_order_relaxed);
     openedScale = userScale;
 

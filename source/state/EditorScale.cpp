@@ -18,7 +18,7 @@ float EditorScale::limit (double scale) noexcept
 float EditorScale::read (const juce::ValueTree& root)
 {
     if (! root.hasProperty (attribute))
-        return 1.0f;
+        return restoredWithoutSize;
 
     return limit ((double) root.getProperty (attribute));
 }

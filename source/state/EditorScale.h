@@ -25,7 +25,13 @@ public:
     // Within minimum..maximum; anything not a finite number is 1.
     static float limit (double scale) noexcept;
 
-    // The size a chunk holds; 1 for a chunk from before sizes were stored.
+    // What an instance holds before it has a size of its own: new, it opens at the
+    // user's default; restored from a chunk from before sizes were stored, at 100 %.
+    // Neither is written back, so such a chunk round-trips unchanged.
+    static constexpr float notChosen = 0.0f;
+    static constexpr float restoredWithoutSize = -1.0f;
+
+    // The size a chunk holds, limited; restoredWithoutSize when it holds none.
     static float read (const juce::ValueTree& root);
 
     static void write (juce::ValueTree& root, float scale);

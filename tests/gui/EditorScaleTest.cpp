@@ -161,7 +161,12 @@ TEST_F (EditorScaleTest, OldChunkWithoutASizeOpensAt100PercentAndPresetsNeverCar
 
     vornix::EditorSettings().setDefaultScale (1.25f);
     processor.setStateInformation (oldChunk.getData(), (int) oldChunk.getSize());
-    EXPECT_FLOAT_EQ (processor.editorScale.load(), 1.0f);
+
+    // Saved again before any editor opened, the chunk is the one restored.
+    juce::MemoryBlock again;
+    processor.getStateInformation (again);
+    EXPECT_EQ (again, oldChunk);
+
     openEditor();
     EXPECT_EQ (editor->getWidth(), 858);
 
