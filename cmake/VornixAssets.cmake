@@ -27,6 +27,9 @@ set(VORNIX_ARTWORK
     note_unlit.png
     envelope_lit.png
     envelope_unlit.png)
+# The same pictures at twice the size the editor shows them, for a scaled-up editor.
+list(TRANSFORM VORNIX_ARTWORK REPLACE "\\.png$" "_2x.png" OUTPUT_VARIABLE VORNIX_ARTWORK_2X)
+list(APPEND VORNIX_ARTWORK ${VORNIX_ARTWORK_2X})
 list(TRANSFORM VORNIX_ARTWORK PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/resources/")
 
 set(vornix_asset_files "${VORNIX_FONT_JURA}" "${VORNIX_FONT_ROBOTO_LIGHT}" ${VORNIX_ARTWORK})

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "state/EditorScale.h"
 #include "state/ParameterState.h"
 #include "state/SafeXml.h"
 #include "gui/PluginEditor.h"
@@ -13,6 +14,13 @@ namespace
     juce::dsp::ProcessContextReplacing<float> replacing (juce::dsp::AudioBlock<float>& block)
     {
         return juce::dsp::ProcessContextReplacing<float> (block);
+    }
+
+    // A phase reset is a momentary push, not a setting to step back to.
+    bool isRecordedEdit (const juce::AudioProcessorParameter& parameter)
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (&parameter);
+        return ranged != nullptr && ! ranged->getParameterID().endsWith ("_reset");
     }
 
     // Tempo divisions of a synced LFO, in cycles per beat.
@@ -68,6 +76,8 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "vrak", ParameterTable::createLayout()),
+      editHistory (*this, parameters.state, isRecordedEdit),
+      compareSlots (*this, editHistory),
       raw (parameters)
 {
     // Parameters re-attach to a fresh tree of the same type, keeping their defaults.
@@ -570,7 +580,9 @@ void QuorAudioPluginProcessor::changeProgramName (int, const juce::String&)
 
 void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = vornix::ParameterState::capture (parameters);
+    auto state = vornix::ParameterState::capture (parameters);
+    if (const float scale = editorScale.load (std::memory_order_relaxed); scale > 0.0f)
+        vornix::EditorScale::write (state, scale);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -601,6 +613,10 @@ bool QuorAudioPluginProcessor::applyState (const void* data, int sizeInBytes)
     auto tree = vornix::ParameterState::fromXml (*xml, parameters.state.getType());
     if (! tree.isValid())
         return false;
+
+    // The size stays with the instance, out of the live tree, so preset files never carry it.
+    editorScale.store (vornix::EditorScale::read (tree), std::memory_order_relaxed);
+    tree.removeProperty (vornix::EditorScale::attribute, nullptr);
 
     parameters.replaceState (tree);
     return true;

@@ -3,6 +3,8 @@
 #include "dsp/CrushStage.h"
 #include "dsp/DelayStage.h"
 #include "dsp/DriveStage.h"
+#include "state/CompareSlots.h"
+#include "state/EditHistory.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -111,6 +113,14 @@ public:
     std::atomic<float> vornixLinkValue { 0.0f };
     std::atomic<int> driveTouched { 0 };
     std::atomic<int> vornixTouched { 0 };
+    // The editor's size factor for this instance, or one of EditorScale's markers
+    // (not chosen yet, restored from a chunk without a size).
+    std::atomic<float> editorScale { 0.0f };
+
+    // Undo and redo of the editor's changes; message thread.
+    vornix::EditHistory editHistory;
+    // The editor's A/B compare slots; message thread.
+    vornix::CompareSlots compareSlots;
 
 private:
     // Cached atomics of the parameter tree, read where they are used.

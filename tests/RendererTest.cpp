@@ -1,12 +1,17 @@
 // The renderer as users run it: the real binary, real files, its exit codes and messages.
 #include "OfflineRenderer.h"
+#include "EditorSnapshot.h"
+#include "PluginProcessor.h"
 #include "RendererProcess.h"
 #include "state/PresetDirectories.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -129,6 +134,11 @@ TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
         { { "--save-state", output, input.getFullPathName(), output }, "--save-state" },
         { { "--snapshot", folder.getChildFile ("editor.jpg").getFullPathName(), input.getFullPathName(), output }, ".png" },
         { { "--snapshot-at", "1", input.getFullPathName(), output }, "--snapshot-at needs --snapshot" },
+        { { "--snapshot-scale", "1.5", input.getFullPathName(), output }, "--snapshot-scale needs --snapshot" },
+        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "3",
+            input.getFullPathName(), output }, "0.75 to 2" },
+        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "big",
+            input.getFullPathName(), output }, "0.75 to 2" },
         { { "--snapshot", folder.getChildFile ("no/such/folder/editor.png").getFullPathName(), input.getFullPathName(), output },
           "editor.png" },
         { { input.getFullPathName() }, "INPUT and an OUTPUT" },
@@ -205,6 +215,46 @@ TEST_F (RendererFiles, SnapshotPicturesTheEditorShowingTheRender)
     };
     EXPECT_GT (countLit ({ 6, 85 + 10, 420, 70 }), 200) << "scope, upper part";
     EXPECT_GT (countLit ({ 432, 85 + 10, 420, 150 }), 20) << "spectrum above the floor";
+}
+
+// The picture at another size, and with the preset the render used named in the
+// preset box: the same pixels as an editor showing that preset chosen.
+TEST_F (RendererFiles, SnapshotAtAScaleNamesThePresetTheRenderUsed)
+{
+    const auto input = writeSine ("in.wav", 2, 48000.0, 4800);
+    const auto picture = folder.getChildFile ("editor.png");
+
+    for (const auto& [scale, width, height] : { std::tuple ("1.5", 1287, 848), std::tuple ("2", 1716, 1130) })
+    {
+        const auto run = runRenderer ({ "--quiet", "--preset", "Warm", "--snapshot", picture.getFullPathName(), "--snapshot-scale", scale,
+                                        input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        const auto image = juce::ImageFileFormat::loadFrom (picture);
+        EXPECT_EQ (image.getWidth(), width) << scale;
+        EXPECT_EQ (image.getHeight(), height) << scale;
+    }
+
+    const auto run = runRenderer ({ "--quiet", "--preset", "Warm", "--snapshot", picture.getFullPathName(),
+                                    input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto rendered = juce::ImageFileFormat::loadFrom (picture);
+
+    // The preset box: 216 × 24 at (40, 55).
+    const juce::Rectangle<int> box { 40, 55, 216, 24 };
+    const auto boxDiffers = [&] (int presetId)
+    {
+        QuorAudioPluginProcessor processor;
+        processor.currentPresetIndex.store (presetId);
+        const auto expected = vornix::EditorSnapshot::render (processor);
+        int differing = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                differing += expected.getPixelAt (x, y) != rendered.getPixelAt (x, y) ? 1 : 0;
+        return differing;
+    };
+
+    EXPECT_EQ (boxDiffers (2), 0) << "the box names Warm";
+    EXPECT_GT (boxDiffers (1), 20) << "not Default";
 }
 
 // The editor's tool bar lists the preset folders; on a render's output a folder

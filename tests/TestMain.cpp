@@ -27,6 +27,9 @@ int main (int argc, char** argv)
     ::setenv (vornix::PresetDirectories::commonOverrideVariable, scratch.getChildFile ("common").getFullPathName().toRawUTF8(), 1);
     ::setenv (vornix::PresetDirectories::userOverrideVariable, scratch.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
 
+    // The editor's settings file (its default size) goes to the scratch folder too.
+    ::setenv ("XDG_CONFIG_HOME", scratch.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+
     const int result = RUN_ALL_TESTS();
     scratch.deleteRecursively();
     return result;

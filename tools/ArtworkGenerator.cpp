@@ -1,21 +1,25 @@
 // vornix-artwork: draws the editor's pictures as vector paths and writes them
 // as PNG files. The pictures are the project's own; sizes and colours are the
-// ones the editor's buttons are laid out for.
+// ones the editor's buttons are laid out for. Each picture also comes as NAME_2x,
+// drawn at twice the size the editor shows it at 100 %, for a scaled-up editor.
 //
 //     vornix-artwork OUTPUT_FOLDER
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
 #include <iostream>
+#include <tuple>
 
 namespace
 {
     using Draw = std::function<void (juce::Graphics&, float width, float height)>;
 
     const juce::Colour white { 0xffffffff };
-    const juce::Colour waveGrey { 0xff5a5a5a };
-    const juce::Colour envelopeGrey { 0xff565656 };
-    const juce::Colour linkGrey { 0xff3c3c3c };
+    // Unlit greys bright enough that the buttons' half-opacity unlit look keeps at
+    // least 3:1 contrast against the panels behind them.
+    const juce::Colour waveGrey { 0xffc4c4c4 };
+    const juce::Colour envelopeGrey { 0xffd0d0d0 };
+    const juce::Colour linkGrey { 0xffb4b4b4 };
     const juce::Colour gold { 0xffd9a93b };
 
     bool writePicture (const juce::File& folder, const juce::String& name, int width, int height, const Draw& draw)
@@ -261,35 +265,45 @@ int main (int argc, char* argv[])
         const char* name;
         int width;
         int height;
+        // Twice the area the button shows the picture in, at the picture's aspect ratio.
+        int width2x;
+        int height2x;
         Draw draw;
     };
 
     const Picture pictures[] = {
-        { "logo.png", 1200, 737, drawLogo },
-        { "link.png", 512, 512, drawLink },
-        { "load.png", 100, 100, [] (auto& g, float w, float h) { drawFileIcon (g, w, h, true); } },
-        { "save.png", 100, 100, [] (auto& g, float w, float h) { drawFileIcon (g, w, h, false); } },
-        { "sine_lit.png", 112, 128, [] (auto& g, float w, float h) { drawSine (g, w, h, white); } },
-        { "sine_unlit.png", 112, 128, [] (auto& g, float w, float h) { drawSine (g, w, h, waveGrey); } },
-        { "square_lit.png", 215, 187, [] (auto& g, float w, float h) { drawSquare (g, w, h, white); } },
-        { "square_unlit.png", 224, 212, [] (auto& g, float w, float h) { drawSquare (g, w, h, waveGrey); } },
-        { "saw_lit.png", 86, 66, [] (auto& g, float w, float h) { drawSaw (g, w, h, white); } },
-        { "saw_unlit.png", 90, 72, [] (auto& g, float w, float h) { drawSaw (g, w, h, waveGrey); } },
-        { "note_lit.png", 379, 590, [] (auto& g, float w, float h) { drawNote (g, w, h, juce::Colour (0xffbfbfbf), juce::Colours::black); } },
-        { "note_unlit.png", 379, 590, [] (auto& g, float w, float h) { drawNote (g, w, h, juce::Colour (0xff4e565f), juce::Colour (0xff232528)); } },
-        { "envelope_lit.png", 926, 470, [] (auto& g, float w, float h) { drawEnvelope (g, w, h, white); } },
-        { "envelope_unlit.png", 926, 470, [] (auto& g, float w, float h) { drawEnvelope (g, w, h, envelopeGrey); } },
+        { "logo.png", 1200, 737, 160, 98, drawLogo },
+        { "link.png", 512, 512, 48, 48, drawLink },
+        { "load.png", 100, 100, 48, 48, [] (auto& g, float w, float h) { drawFileIcon (g, w, h, true); } },
+        { "save.png", 100, 100, 48, 48, [] (auto& g, float w, float h) { drawFileIcon (g, w, h, false); } },
+        { "sine_lit.png", 112, 128, 47, 54, [] (auto& g, float w, float h) { drawSine (g, w, h, white); } },
+        { "sine_unlit.png", 112, 128, 47, 54, [] (auto& g, float w, float h) { drawSine (g, w, h, waveGrey); } },
+        { "square_lit.png", 215, 187, 50, 43, [] (auto& g, float w, float h) { drawSquare (g, w, h, white); } },
+        { "square_unlit.png", 224, 212, 50, 47, [] (auto& g, float w, float h) { drawSquare (g, w, h, waveGrey); } },
+        { "saw_lit.png", 86, 66, 42, 32, [] (auto& g, float w, float h) { drawSaw (g, w, h, white); } },
+        { "saw_unlit.png", 90, 72, 42, 34, [] (auto& g, float w, float h) { drawSaw (g, w, h, waveGrey); } },
+        { "note_lit.png", 379, 590, 32, 50, [] (auto& g, float w, float h) { drawNote (g, w, h, juce::Colour (0xffbfbfbf), juce::Colours::black); } },
+        { "note_unlit.png", 379, 590, 32, 50, [] (auto& g, float w, float h) { drawNote (g, w, h, juce::Colour (0xff8a939e), juce::Colour (0xff232528)); } },
+        { "envelope_lit.png", 926, 470, 82, 42, [] (auto& g, float w, float h) { drawEnvelope (g, w, h, white); } },
+        { "envelope_unlit.png", 926, 470, 82, 42, [] (auto& g, float w, float h) { drawEnvelope (g, w, h, envelopeGrey); } },
     };
 
     for (const auto& picture : pictures)
     {
-        if (! writePicture (folder, picture.name, picture.width, picture.height, picture.draw))
+        const juce::String name (picture.name);
+        const auto doubledName = name.upToLastOccurrenceOf (".png", false, false) + "_2x.png";
+
+        for (const auto& [file, width, height] : { std::tuple (name, picture.width, picture.height),
+                                                   std::tuple (doubledName, picture.width2x, picture.height2x) })
         {
-            std::cerr << "vornix-artwork: error: cannot write " << folder.getChildFile (picture.name).getFullPathName() << std::endl;
-            return 1;
+            if (! writePicture (folder, file, width, height, picture.draw))
+            {
+                std::cerr << "vornix-artwork: error: cannot write " << folder.getChildFile (file).getFullPathName() << std::endl;
+                return 1;
+            }
         }
     }
 
-    std::cout << "vornix-artwork: wrote " << std::size (pictures) << " pictures to " << folder.getFullPathName() << std::endl;
+    std::cout << "vornix-artwork: wrote " << 2 * std::size (pictures) << " pictures to " << folder.getFullPathName() << std::endl;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "EditorSnapshot.h"
 
 #include "PluginProcessor.h"
+#include "state/EditorScale.h"
 #include "state/PresetLibrary.h"
 
 namespace vornix::EditorSnapshot
@@ -25,7 +26,7 @@ void tickTimers (juce::Component& root)
         tickTimers (*child);
 }
 
-juce::Image render (QuorAudioPluginProcessor& processor)
+juce::Image render (QuorAudioPluginProcessor& processor, float scale)
 {
     processor.getAnalyser().processPendingFrame();
 
@@ -35,15 +36,21 @@ juce::Image render (QuorAudioPluginProcessor& processor)
 
     // The tool bar lists the preset folders; absent ones are no news in a render's output.
     const QuietPresetFolders quiet;
+    // The picture's size is the caller's, never the user's default for new editors.
+    const float instanceScale = processor.editorScale.exchange (EditorScale::limit (scale));
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     if (editor == nullptr)
+    {
+        processor.editorScale.store (instanceScale);
         return {};
+    }
 
     tickTimers (*editor);
     auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
+    processor.editorScale.store (instanceScale);
     return image;
 }
 

@@ -12,10 +12,11 @@ namespace vornix
 // the component tree is painted into an image. Needs no display.
 namespace EditorSnapshot
 {
-    // Message thread. Computes a pending spectrum frame, builds the editor, runs
-    // one tick of every timer in it (views, link, LFO and relay timers), paints it
-    // and deletes it again.
-    juce::Image render (QuorAudioPluginProcessor& processor);
+    // Message thread. Computes a pending spectrum frame, builds the editor at this
+    // size factor (0.75 to 2; the instance keeps its own size afterwards), runs one
+    // tick of every timer in it (views, link, LFO and relay timers), paints it and
+    // deletes it again.
+    juce::Image render (QuorAudioPluginProcessor& processor, float scale = 1.0f);
 
     // Writes a picture as PNG; the file appears only once completely written.
     juce::Result write (const juce::Image& picture, const juce::File& target);

@@ -125,12 +125,27 @@ int main (int argc, char* argv[])
         if (const auto loaded = vornix::StateFile::load (processor, *options.stateFile); loaded.failed())
             return fail (loaded.getErrorMessage());
 
+    // The editor's preset box names the preset applied here, as it would after choosing it.
     if (options.factoryPreset >= 0)
+    {
         vornix::FactoryPresets::apply (options.factoryPreset, processor);
+        processor.currentPresetIndex.store (options.factoryPreset + 1);
+    }
 
-    if (options.presetFile && ! vornix::PresetFile::load (processor.parameters, *options.presetFile))
-        return fail (vornix::PresetFile::invalidPresetMessage (*options.presetFile)
-                     + " (not readable, not XML, or not a Vornix preset); nothing was rendered");
+    if (options.presetFile)
+    {
+        if (! vornix::PresetFile::load (processor.parameters, *options.presetFile))
+            return fail (vornix::PresetFile::invalidPresetMessage (*options.presetFile)
+                         + " (not readable, not XML, or not a Vornix preset); nothing was rendered");
+
+        // A file outside the preset folders has no item: the box then names none.
+        vornix::PresetLibrary library;
+        const bool reports = vornix::PresetLibrary::reportsUnreadableFolders.exchange (false);
+        library.refresh (vornix::PresetDirectories::current());
+        vornix::PresetLibrary::reportsUnreadableFolders.store (reports);
+        const auto* item = library.findByFile (*options.presetFile);
+        processor.currentPresetIndex.store (item != nullptr ? item->id : 0);
+    }
 
     for (const auto& [id, value] : options.parameterValues)
     {
@@ -158,7 +173,7 @@ int main (int argc, char* argv[])
 
         if (options.snapshotSeconds
             && (double) renderer.getRenderedSamples() >= *options.snapshotSeconds * processor.getSampleRate())
-            snapshot = vornix::EditorSnapshot::render (processor);
+            snapshot = vornix::EditorSnapshot::render (processor, options.snapshotScale);
     };
 
     juce::Result result = juce::Result::ok();
@@ -177,7 +192,7 @@ int main (int argc, char* argv[])
     if (options.snapshot)
     {
         if (! snapshot.isValid())
-            snapshot = vornix::EditorSnapshot::render (processor);
+            snapshot = vornix::EditorSnapshot::render (processor, options.snapshotScale);
 
         if (const auto written = vornix::EditorSnapshot::write (snapshot, *options.snapshot); written.failed())
             return fail (written.getErrorMessage());

@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "state/EditorScale.h"
 #include "state/FactoryPresets.h"
 #include "state/ParameterTable.h"
 #include "state/PresetFile.h"
@@ -57,6 +58,7 @@ juce::String RenderOptions::usage()
            "  --save-state FILE       write the state chunk after the render\n"
            "  --snapshot FILE.png     write a picture of the editor showing the render\n"
            "  --snapshot-at SECONDS   take the picture at this point of the render instead of at its end\n"
+           "  --snapshot-scale FACTOR draw the editor at this size, 0.75 to 2 (default 1)\n"
            "  --preset NAME|FILE      apply a built-in preset (Default, Warm, Warp, Break, Destroy,\n"
            "                          Thrash, Beat) or a .vornix preset file, after --state and before --set\n"
            "  --save-preset FILE      write the settings after the render as a .vornix preset file\n"
@@ -255,6 +257,17 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
             result.snapshotSeconds = *seconds;
         }
+        else if (argument == "--snapshot-scale")
+        {
+            if (! takeValue (value))
+                return juce::Result::fail ("--snapshot-scale needs a factor from 0.75 to 2");
+
+            const auto factor = parseNumber (value);
+            if (! factor || *factor < (double) EditorScale::minimum || *factor > (double) EditorScale::maximum)
+                return juce::Result::fail ("--snapshot-scale must be from 0.75 to 2, got \"" + value + "\"");
+
+            result.snapshotScale = (float) *factor;
+        }
         else if (argument.startsWith ("-") && argument.length() > 1)
         {
             return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
@@ -282,6 +295,9 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
 
     if (result.snapshotSeconds && ! result.snapshot)
         return juce::Result::fail ("--snapshot-at needs --snapshot FILE.png");
+
+    if (result.snapshotScale != 1.0f && ! result.snapshot)
+        return juce::Result::fail ("--snapshot-scale needs --snapshot FILE.png");
 
     if (result.snapshot && (*result.snapshot == result.input || *result.snapshot == result.output))
         return juce::Result::fail ("--snapshot must name a file other than the input and the output");

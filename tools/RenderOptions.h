@@ -28,6 +28,7 @@ struct RenderOptions
     bool listPresets = false;
     std::optional<juce::File> snapshot;      // --snapshot: a PNG picture of the editor
     std::optional<double> snapshotSeconds;   // --snapshot-at: when to take it (default: after the render)
+    float snapshotScale = 1.0f;              // --snapshot-scale: the editor's size factor in the picture
     bool quiet = false;
     bool listParameters = false;
     bool showHelp = false;

@@ -63,4 +63,35 @@ juce::Image envelope (bool lit)
                : fromMemory (VornixBinaryData::envelope_unlit_png, VornixBinaryData::envelope_unlit_pngSize);
 }
 
+juce::Image forPhysicalScale (const juce::Image& picture, float physicalScale)
+{
+    if (physicalScale <= 1.0f || ! picture.isValid())
+        return picture;
+
+    struct Pair
+    {
+        const char* normal;
+        int normalSize;
+        const char* doubled;
+        int doubledSize;
+    };
+
+#define VORNIX_PAIR(name) { VornixBinaryData::name##_png, VornixBinaryData::name##_pngSize, \
+                            VornixBinaryData::name##_2x_png, VornixBinaryData::name##_2x_pngSize }
+    static const Pair pairs[] = {
+        VORNIX_PAIR (logo), VORNIX_PAIR (link), VORNIX_PAIR (load), VORNIX_PAIR (save),
+        VORNIX_PAIR (sine_lit), VORNIX_PAIR (sine_unlit), VORNIX_PAIR (square_lit), VORNIX_PAIR (square_unlit),
+        VORNIX_PAIR (saw_lit), VORNIX_PAIR (saw_unlit), VORNIX_PAIR (note_lit), VORNIX_PAIR (note_unlit),
+        VORNIX_PAIR (envelope_lit), VORNIX_PAIR (envelope_unlit),
+    };
+#undef VORNIX_PAIR
+
+    // The cache hands every button the same pixel data, so identity finds the pair.
+    for (const auto& pair : pairs)
+        if (fromMemory (pair.normal, pair.normalSize).getPixelData() == picture.getPixelData())
+            return fromMemory (pair.doubled, pair.doubledSize);
+
+    return picture;
+}
+
 } // namespace vornix::artwork

@@ -278,7 +278,7 @@ void LFOComponent::buttonClicked (juce::Button* clicked)
 
         // The reset is a momentary action: the parameter goes back to off for the host too.
         if (auto* parameter = state.getParameter (resetId))
-            parameter->setValueNotifyingHost (0.0f);
+            vornix::EditHistory::setAsGesture (*parameter, 0.0f);
     }
 }
 
@@ -287,5 +287,5 @@ void LFOComponent::setWaveform (int type)
     processor.setLfoWaveform (index, type);
 
     if (auto* parameter = state.getParameter (typeId))
-        parameter->setValueNotifyingHost ((float) type * 0.5f);
+        vornix::EditHistory::setAsGesture (*parameter, (float) type * 0.5f);
 }

@@ -49,6 +49,11 @@ MainComponent::MainComponent (QuorAudioPluginProcessor& processorToUse, juce::Au
                            juce::Image(), 1.0f, juce::Colour (0x00000000),
                            juce::Image(), 1.0f, juce::Colour (0x00000000), 0.0f);
 
+    // In the tool bar's free stretch between the oversampling box and the volume.
+    compareView = std::make_unique<CompareView> (processor);
+    addAndMakeVisible (*compareView);
+    compareView->setName ("compare_view");
+
     addChildComponent (infoDialog);
 }
 
@@ -74,6 +79,7 @@ void MainComponent::resized()
     controlPanel->setBounds (0, 291, w, 280);
     views->setBounds (0, 85, w, 200);
     infoButton->setBounds (0, -1, 180, 55);
+    compareView->setBounds (440, 55, 100, 24);
 }
 
 void MainComponent::buttonClicked (juce::Button* clicked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/CompareView.h"
 #include "gui/ControlPanel.h"
 #include "gui/InfoDialog.h"
 #include "gui/ToolBarView.h"
@@ -29,6 +30,7 @@ private:
     std::unique_ptr<VornixView> views;
     std::unique_ptr<juce::Label> title;
     std::unique_ptr<juce::ImageButton> infoButton;
+    std::unique_ptr<CompareView> compareView;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "gui/ControlBehaviour.h"
 #include "gui/MainComponent.h"
 #include "gui/VornixLookAndFeel.h"
 
-// The window the host shows: a fixed 858 × 565 frame around MainComponent.
+// The window the host shows: MainComponent, laid out at 858 × 565, drawn through a
+// scale transform so the whole editor grows from 75 % to 200 % with its aspect
+// ratio kept. The size comes from the instance, else from the user's default, and
+// a corner resizer, the right-click scale menu and the host change it. The host's
+// display scale stays the framework's: it transforms this editor as a whole.
 class QuorAudioPluginEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -15,13 +20,33 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // The factor the content is drawn at.
+    float getUserScale() const noexcept { return userScale; }
+
+    // Resizes the editor to this factor (limited to 75..200 %) and remembers it for
+    // this instance and as the user's default for new ones.
+    void setUserScale (float scale);
+
+    ControlBehaviour* getControlBehaviour() const noexcept { return controlBehaviour.get(); }
+
+    // The right-click menu of the background: one item per size, id = percent.
+    juce::PopupMenu createScaleMenu() const;
 
 private:
+    QuorAudioPluginProcessor& processor;
+
     // Declared first so it outlives every component that draws with it.
     VornixLookAndFeel lookAndFeel;
     std::unique_ptr<MainComponent> mainComponent;
+    std::unique_ptr<ControlBehaviour> controlBehaviour;
     // One tooltip window for all open editors of the process.
     juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    float userScale = 1.0f;
+    // The size last written as the default.
+    float openedScale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioPluginEditor)
 };

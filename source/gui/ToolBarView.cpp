@@ -240,9 +240,10 @@ void ToolBarView::comboBoxChanged (juce::ComboBox* box)
         const int id = presetBox->getSelectedId();
         const auto* item = library.findById (id);
 
+        // A preset load is one step of the edit history, however many parameters it moves.
         if (item != nullptr && item->section == vornix::PresetLibrary::Section::factory)
         {
-            vornix::FactoryPresets::apply (item->factoryIndex, processor);
+            processor.editHistory.recordAsOneStep ([&] { vornix::FactoryPresets::apply (item->factoryIndex, processor); });
             presetIndex = id;
         }
 
@@ -251,7 +252,7 @@ void ToolBarView::comboBoxChanged (juce::ComboBox* box)
         // From the very file the item was listed for; a file that is no preset changes nothing.
         if (item != nullptr && item->section != vornix::PresetLibrary::Section::factory)
         {
-            vornix::PresetFile::load (parameters, item->file);
+            processor.editHistory.recordAsOneStep ([&] { vornix::PresetFile::load (parameters, item->file); });
             presetIndex = id;
         }
     }
@@ -299,6 +300,18 @@ void ToolBarView::launchChooser (const juce::String& title, int flags, void (Too
         if (auto* self = safe.getComponent())
             (self->*completion) (chooser.getResults());
     });
+
+    // The framework's own chooser window (where no desktop dialog is installed)
+    // wears the editor's look rather than the default one.
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+        {
+            dialog->setLookAndFeel (&getLookAndFeel());
+            dialog->setBackgroundColour (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+        }
+    }
 }
 
 void ToolBarView::savePresetToFile (const juce::Array<juce::File>& chosen)
@@ -350,7 +363,9 @@ void ToolBarView::loadPresetFromFile (const juce::Array<juce::File>& chosen)
         return;
 
     const auto& file = chosen.getFirst();
-    if (! vornix::PresetFile::load (parameters, file))
+    bool loaded = false;
+    processor.editHistory.recordAsOneStep ([&] { loaded = vornix::PresetFile::load (parameters, file); });
+    if (! loaded)
     {
         showMessageBox (juce::MessageBoxIconType::WarningIcon, TRANS ("Load Preset Error"),
                         vornix::PresetFile::invalidPresetMessage (file));

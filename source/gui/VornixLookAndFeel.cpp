@@ -1,5 +1,7 @@
 #include "gui/VornixLookAndFeel.h"
 
+#include "gui/Artwork.h"
+
 #include "VornixBinaryData.h"
 
 #include <cmath>
@@ -24,6 +26,18 @@ namespace
 
 VornixLookAndFeel::VornixLookAndFeel()
 {
+    // Windows the editor opens (message boxes, the file chooser, menus) in the
+    // editor's greys and gold instead of the framework's blue-grey. First, as it
+    // resets every colour the entries below then set.
+    setColourScheme ({ 0xff383838,   // window background
+                       0xff2e2e2e,   // widget background
+                       0xff292929,   // menu background
+                       0xff000000,   // outline
+                       0xffffffff,   // default text
+                       0xff4a4a4a,   // default fill
+                       0xff000000,   // highlighted text
+                       0xffd9a93b,   // highlighted fill
+                       0xffffffff }); // menu text
     setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xffd3d3d3));
     setColour (juce::ComboBox::outlineColourId, juce::Colour (dark));
     setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff2e2e2e));
@@ -69,7 +83,10 @@ void VornixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const juce::Rectangle<float> bounds (0.5f, 0.5f, (float) juce::jmax (button.getWidth() - 1, 0),
                                          (float) juce::jmax (button.getHeight() - 1, 0));
 
-    auto colour = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
+    // A switch that is on reads at a glance: a lit fill and a gold rim, not only its text colour.
+    const bool lit = button.getToggleState();
+    const auto base = lit ? juce::Colour (switchOnFill) : backgroundColour;
+    auto colour = base.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
                       .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
 
     // Only pressing changes the shade; hovering alone leaves the button as it is.
@@ -82,11 +99,13 @@ void VornixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     const bool connectedRight = button.isConnectedOnRight();
     constexpr float cornerSize = 1.0f;
 
+    const auto outline = lit ? juce::Colour (switchOnRim) : button.findColour (juce::ComboBox::outlineColourId);
+
     if (! connectedLeft && ! connectedRight)
     {
         g.fillRoundedRectangle (bounds, cornerSize);
-        g.setColour (button.findColour (juce::ComboBox::outlineColourId));
-        g.drawRoundedRectangle (bounds, cornerSize, 2.0f);
+        g.setColour (outline);
+        g.drawRoundedRectangle (bounds, cornerSize, lit ? 1.0f : 2.0f);
         return;
     }
 
@@ -94,7 +113,7 @@ void VornixLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
     path.addRoundedRectangle (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), cornerSize, cornerSize,
                               ! connectedLeft, ! connectedRight, ! connectedLeft, ! connectedRight);
     g.fillPath (path);
-    g.setColour (button.findColour (juce::ComboBox::outlineColourId));
+    g.setColour (outline);
     g.strokePath (path, juce::PathStrokeType (1.0f));
 }
 
@@ -403,4 +422,11 @@ void VornixLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
             drawPointer (g, juce::jmin (fx + fw - pointerSize, fx + fw * 0.5f), maxSliderPos - sr, pointerSize, pointerColour, 3);
         }
     }
+}
+
+void VornixLookAndFeel::drawImageButton (juce::Graphics& g, juce::Image* image, int imageX, int imageY, int imageW, int imageH,
+                                         const juce::Colour& overlayColour, float imageOpacity, juce::ImageButton& button)
+{
+    auto picture = vornix::artwork::forPhysicalScale (*image, g.getInternalContext().getPhysicalPixelScaleFactor());
+    LookAndFeel_V4::drawImageButton (g, &picture, imageX, imageY, imageW, imageH, overlayColour, imageOpacity, button);
 }

@@ -12,6 +12,9 @@ class VornixLookAndFeel : public juce::LookAndFeel_V4
 public:
     static constexpr juce::uint32 dark = 0xff000000;
     static constexpr juce::uint32 light = 0xfff0f8ff;
+    // A text button whose toggle state is on: the stage and LFO switches, the A/B slots.
+    static constexpr juce::uint32 switchOnFill = 0xff6b5520;
+    static constexpr juce::uint32 switchOnRim = 0xffffd05b;
 
     // Palette entries of our own, outside JUCE's colour ID ranges.
     enum ColourIds
@@ -41,6 +44,10 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+
+    // Draws the twice-as-large picture when the editor is scaled up.
+    void drawImageButton (juce::Graphics&, juce::Image*, int imageX, int imageY, int imageW, int imageH,
+                          const juce::Colour& overlayColour, float imageOpacity, juce::ImageButton&) override;
 
     // The same font with its typeface resolved by this look and feel, so the
     // embedded faces are used even where JUCE would ask the default look and feel.

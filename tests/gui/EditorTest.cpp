@@ -101,13 +101,12 @@ void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance
 }
 } // namespace
 
-TEST_F (EditorFixture, OpensAtAFixedSizeTheHostCannotChange)
+TEST_F (EditorFixture, OpensAtItsDesignSizeWithTheMainComponentFillingIt)
 {
     EXPECT_EQ (editor->getWidth(), 858);
     EXPECT_EQ (editor->getHeight(), 565);
-    EXPECT_FALSE (editor->isResizable());
-    EXPECT_EQ (editor->getNumChildComponents(), 1);
     EXPECT_EQ (editor->getChildComponent (0)->getBounds(), editor->getLocalBounds());
+    EXPECT_TRUE (editor->getChildComponent (0)->getTransform().isIdentity());
 }
 
 TEST_F (EditorFixture, ComponentTreeMatchesTheLayoutTable)

@@ -297,7 +297,7 @@ TEST (Artwork, PicturesHaveTheSizesTheButtonsAreLaidOutFor)
         EXPECT_EQ (c.image.getPixelAt (0, 0).getAlpha(), 0) << c.name << ": the corner should be transparent";
     }
 
-    // Lit pictures are white, unlit grey; the envelope's unlit grey is 0x565656.
+    // Lit pictures are white, unlit a light grey that keeps 3:1 contrast at half opacity.
     const auto brightestOf = [] (const juce::Image& image)
     {
         juce::Colour brightest (0x00000000);
@@ -308,6 +308,6 @@ TEST (Artwork, PicturesHaveTheSizesTheButtonsAreLaidOutFor)
         return brightest;
     };
     EXPECT_EQ (brightestOf (art::envelope (true)), juce::Colour (0xffffffff));
-    EXPECT_EQ (brightestOf (art::envelope (false)), juce::Colour (0xff565656));
-    EXPECT_EQ (brightestOf (art::sine (false)), juce::Colour (0xff5a5a5a));
+    EXPECT_EQ (brightestOf (art::envelope (false)), juce::Colour (0xffd0d0d0));
+    EXPECT_EQ (brightestOf (art::sine (false)), juce::Colour (0xffc4c4c4));
 }
