@@ -28,7 +28,9 @@ struct ParameterSpec
     ReadingRule rule;
 };
 
-// The IDs of one LFO group; hosts, presets and the editor address them by these strings.
+// The IDs of one LFO group, derived from its index: LFO k's are "lfo<k>" followed by
+// "_amount", "", "_sub", "_switch", "_sync", "_type" and "_reset". Hosts, presets
+// and the editor address them by these strings.
 struct LfoParameterIds
 {
     const char* amount;
@@ -40,6 +42,7 @@ struct LfoParameterIds
     const char* reset;
 };
 
+// The IDs of every parameter outside the LFO groups; the table's rows use these names.
 namespace ids
 {
     inline constexpr const char* hpCutoff = "hp_parameter";
@@ -84,6 +87,9 @@ public:
 
     // nullptr when no parameter has this ID.
     static const ParameterSpec* find (juce::StringRef id);
+
+    // The row of this ID in rows(), or -1 when no parameter has it.
+    static int indexOf (juce::StringRef id);
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
