@@ -49,7 +49,6 @@ private:
 
     int oversamplingIndex = 0;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.5;
 
     float phase = 0.0f;
     double increment = 1.0;

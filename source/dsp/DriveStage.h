@@ -31,15 +31,12 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetRamps();
-
     juce::SmoothedValue<float> drive;
     juce::SmoothedValue<float> crossfade;
     juce::SmoothedValue<float> localMix;
     juce::SmoothedValue<float> onGain;
 
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.0;
 };
 
 } // namespace vornix

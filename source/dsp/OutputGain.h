@@ -22,7 +22,6 @@ public:
 private:
     juce::SmoothedValue<float> gain;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.125;
 };
 
 } // namespace vornix

@@ -42,7 +42,7 @@ public:
     void setResonance (float q);
     void setCutoff (float hz);
     void setMix (float mix);
-    void setOnGainTarget (float gain) noexcept { onGain.setTargetValue (gain); }
+    void setOnGain (float gain) noexcept { onGain.setTargetValue (gain); }
 
     /** Recomputes the coefficients, then takes one step of the cutoff ramp. */
     float getCutoff();
@@ -55,8 +55,6 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetSmoothers();
-
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;
     juce::SmoothedValue<float> localMix;

@@ -23,7 +23,6 @@ public:
 private:
     juce::SmoothedValue<float> width;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.125;
 };
 
 } // namespace vornix

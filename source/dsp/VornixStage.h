@@ -29,7 +29,6 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetAmountRamp();
     float processSample (float x) noexcept;
 
     juce::SmoothedValue<float> amount;
@@ -37,7 +36,6 @@ private:
     juce::SmoothedValue<float> onGain;
 
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.0;
 };
 
 } // namespace vornix

@@ -42,7 +42,7 @@ namespace
         filter.setResonance (resonance);
         filter.setCutoff (cutoff);
         filter.setMix (mix);
-        filter.setOnGainTarget (1.0f);
+        filter.setOnGain (1.0f);
         settle (filter, numChannels);
     }
 
@@ -165,7 +165,7 @@ TEST (ResonantFilter, LocalMixBlendsDryTimesOnGainWithTheResponseToTheScaledInpu
         filter.setResonance (4.0f);
         filter.setCutoff (3000.0f);
         filter.setMix (0.0f);
-        filter.setOnGainTarget (0.5f);
+        filter.setOnGain (0.5f);
         settle (filter, 2);
 
         juce::AudioBuffer<float> buffer (2, 64);
@@ -250,7 +250,7 @@ TEST (ResonantFilter, CoefficientsMoveOnlyWhenRecomputed)
     filter.setResonance (0.707f);
     filter.setCutoff (100.0f);
     filter.setMix (1.0f);
-    filter.setOnGainTarget (1.0f);
+    filter.setOnGain (1.0f);
     settle (filter, 1);
 
     filter.setCutoff (10000.0f); // no ramp: the target is reached at the next read
