@@ -1,5 +1,7 @@
 #include "dsp/DelayStage.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,16 +12,10 @@
  #include "ScopedAddressSpaceLimit.h"
 #endif
 
+using namespace vornix::test;
+
 namespace
 {
-    void run (vornix::DelayStage& stage, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        stage.process (context);
-    }
-
     // Ramp length 0 makes delay time, feedback and mix jump to their targets.
     void prepareStage (vornix::DelayStage& stage, double rate, int numChannels, float delaySeconds, float feedback, float mix)
     {
@@ -303,28 +299,28 @@ TEST (DelayStage, PrepareAndResetKeepTheLineContents)
     EXPECT_FLOAT_EQ (silence.getSample (0, 30), 1.0f);
 }
 
-TEST (DelayStage, BypassedBlockWritesNothingAndAdvancesTheRamps)
+template <>
+struct vornix::test::BypassCase<vornix::DelayStage>
 {
-    vornix::DelayStage stage;
-    prepareStage (stage, 8000.0, 1, 0.1f, 0.0f, 1.0f);
-    stage.setRampLength (0.5);
-    stage.setDelayTime (0.0f); // reached after 4000 steps
+    static void prepare (vornix::DelayStage& stage)
+    {
+        prepareStage (stage, 8000.0, 1, 0.1f, 0.0f, 1.0f);
+        stage.setRampLength (0.5);
+        stage.setDelayTime (0.0f); // reached after 4000 steps
+    }
 
-    juce::AudioBuffer<float> buffer (1, 4000);
-    for (int i = 0; i < 4000; ++i)
-        buffer.setSample (0, i, 0.3f);
-
-    run (stage, buffer, true);
-
-    for (int i = 0; i < 4000; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), 0.3f);
+    static juce::AudioBuffer<float> input() { return constant (1, 4000, 0.3f); }
 
     // Delay time 0 reached: the input passes at full level.
-    juce::AudioBuffer<float> next (1, 1);
-    next.setSample (0, 0, 0.6f);
-    run (stage, next);
-    EXPECT_EQ (next.getSample (0, 0), 0.6f);
-}
+    static void expectRampMoved (vornix::DelayStage& stage)
+    {
+        auto next = constant (1, 1, 0.6f);
+        run (stage, next);
+        EXPECT_EQ (next.getSample (0, 0), 0.6f);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P (DelayStage, StageBypass, vornix::DelayStage);
 
 #if JUCE_LINUX
 // 393 MB are reserved per instance, but only the part used at the prepared rate may
