@@ -73,7 +73,7 @@ public:
         return pendingOnGains[(size_t) stage].load (std::memory_order_acquire);
     }
 
-    // Oversampling factor index 0..4 (factor 1, 2, 4, 8, 16).
+    // The oversampling factor in use: 1, 2, 4, 8 or 16, two to the power of the index.
     int getOversamplingFactor() const noexcept { return 1 << oversamplingIndex.load (std::memory_order_relaxed); }
 
     // Position inside the beat, 1/960 beat, from a time signature and a position in quarter notes.
@@ -115,7 +115,6 @@ public:
     std::atomic<bool> delayLinesAvailable { true };
 
 private:
-    // Cached atomics of the parameter tree, read where they are used.
     // A parameter's atomic with its range. The framework lets a host store values
     // outside the range and even NaN; reads are limited to the range, and a
     // non-finite value reads as the parameter's default.

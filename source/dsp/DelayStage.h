@@ -47,7 +47,6 @@ public:
 
     float getDelayTimeTarget() const noexcept { return delayTime.getTargetValue(); }
     float getFeedbackTarget() const noexcept { return feedback.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
     /** Samples of each line in use at the prepared rate; 0 without lines. */

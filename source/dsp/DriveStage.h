@@ -26,8 +26,6 @@ public:
     void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
 
     float getDriveTarget() const noexcept { return drive.getTargetValue(); }
-    float getCrossfadeTarget() const noexcept { return crossfade.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:

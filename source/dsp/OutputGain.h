@@ -17,7 +17,6 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setGain (float newGain) noexcept { gain.setTargetValue (newGain); }
-    float getGainTarget() const noexcept { return gain.getTargetValue(); }
 
 private:
     juce::SmoothedValue<float> gain;

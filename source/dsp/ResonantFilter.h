@@ -33,11 +33,9 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setType (FilterType newType) noexcept { type = newType; }
-    FilterType getType() const noexcept { return type; }
 
     /** Ramp length of all four smoothers, in seconds at the base rate. */
     void setRampLength (double seconds);
-    double getRampLength() const noexcept { return rampLengthSeconds; }
 
     void setResonance (float q);
     void setCutoff (float hz);

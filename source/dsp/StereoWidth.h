@@ -18,7 +18,6 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setWidth (float newWidth) noexcept { width.setTargetValue (newWidth); }
-    float getWidthTarget() const noexcept { return width.getTargetValue(); }
 
 private:
     juce::SmoothedValue<float> width;

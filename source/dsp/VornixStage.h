@@ -25,7 +25,6 @@ public:
     void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
 
     float getAmountTarget() const noexcept { return amount.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
