@@ -35,8 +35,8 @@ QuorAudioPluginProcessor::RawParameters::RawParameters (juce::AudioProcessorValu
     for (size_t k = 0; k < lfo.size(); ++k)
     {
         const auto& ids = ParameterTable::lfoIds()[k];
-        lfo[k] = { &(*this)[ids.amount], &(*this)[ids.rate], &(*this)[ids.sub],
-                   &(*this)[ids.onSwitch], &(*this)[ids.sync], &(*this)[ids.type] };
+        lfo[k] = { &(*this)[ids.amount], &(*this)[ids.rate], &(*this)[ids.sub], &(*this)[ids.onSwitch],
+                   &(*this)[ids.sync], &(*this)[ids.type], &(*this)[ids.reset] };
     }
 }
 

@@ -138,18 +138,8 @@ private:
         // The parameter with this ID, which must be in the table.
         const RawValue& operator[] (const char* id) const noexcept;
 
-        struct Lfo
-        {
-            const RawValue* amount;
-            const RawValue* rate;
-            const RawValue* sub;
-            const RawValue* onSwitch;
-            const RawValue* sync;
-            const RawValue* type;
-        };
-
         std::array<RawValue, vornix::numParameters> rows;
-        std::array<Lfo, vornix::numLfos> lfo;
+        std::array<vornix::LfoFields<const RawValue*>, vornix::numLfos> lfo;
     };
 
     // What each LFO modulates, by LFO index.

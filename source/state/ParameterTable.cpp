@@ -158,10 +158,19 @@ const ParameterSpec* ParameterTable::find (juce::StringRef id)
     return nullptr;
 }
 
-int ParameterTable::indexOf (juce::StringRef id)
+int ParameterTable::indexOf (const char* id) noexcept
 {
-    const auto* row = find (id);
-    return row != nullptr ? (int) (row - rows().data()) : -1;
+    const auto& table = rows();
+
+    for (size_t row = 0; row < table.size(); ++row)
+        if (table[row].id == id)
+            return (int) row;
+
+    for (size_t row = 0; row < table.size(); ++row)
+        if (std::strcmp (table[row].id, id) == 0)
+            return (int) row;
+
+    return -1;
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout ParameterTable::createLayout()

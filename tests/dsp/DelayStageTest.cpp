@@ -312,12 +312,7 @@ struct vornix::test::BypassCase<vornix::DelayStage>
     static juce::AudioBuffer<float> input() { return constant (1, 4000, 0.3f); }
 
     // Delay time 0 reached: the input passes at full level.
-    static void expectRampMoved (vornix::DelayStage& stage)
-    {
-        auto next = constant (1, 1, 0.6f);
-        run (stage, next);
-        EXPECT_EQ (next.getSample (0, 0), 0.6f);
-    }
+    static void expectRampMoved (vornix::DelayStage& stage) { expectNextSample (stage, 0.6f, 0.6f, 0.0); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P (DelayStage, StageBypass, vornix::DelayStage);

@@ -166,9 +166,7 @@ struct vornix::test::BypassCase<vornix::DriveStage>
 
     static void expectRampMoved (vornix::DriveStage& stage)
     {
-        auto next = constant (1, 1, 0.01f);
-        run (stage, next);
-        EXPECT_NEAR (next.getSample (0, 0), (1.0 + 0.49 * 100.0 * 1001.0 / 6000.0) * 0.01, 1.0e-5);
+        expectNextSample (stage, 0.01f, (1.0 + 0.49 * 100.0 * 1001.0 / 6000.0) * 0.01, 1.0e-5);
     }
 };
 

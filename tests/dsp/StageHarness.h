@@ -44,6 +44,15 @@ inline void expectSameSamples (const juce::AudioBuffer<float>& actual, const juc
             ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
 }
 
+// Runs one sample of `input` and checks what comes out.
+template <typename Stage>
+void expectNextSample (Stage& stage, float input, double expected, double tolerance)
+{
+    auto next = constant (1, 1, input);
+    run (stage, next);
+    EXPECT_NEAR (next.getSample (0, 0), expected, tolerance);
+}
+
 // A stage's bypass case: prepare (Stage&) sets a ramp moving, input() is the block
 // run bypassed, expectRampMoved (Stage&) runs on and checks the ramp advanced by
 // the bypassed block's length.

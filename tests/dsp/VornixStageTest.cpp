@@ -170,9 +170,7 @@ struct vornix::test::BypassCase<vornix::VornixStage>
 
     static void expectRampMoved (vornix::VornixStage& stage)
     {
-        auto next = constant (1, 1, 0.05f);
-        run (stage, next);
-        EXPECT_NEAR (next.getSample (0, 0), (1.0 + 0.09 * 100.0 * 1501.0 / 6000.0) * 0.05, 1.0e-6);
+        expectNextSample (stage, 0.05f, (1.0 + 0.09 * 100.0 * 1501.0 / 6000.0) * 0.05, 1.0e-6);
     }
 };
 
