@@ -23,8 +23,9 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     runner=(xvfb-run -a)
 fi
 
-# allocator_may_return_null: a test provokes a failed allocation on purpose and expects bad_alloc.
+# allocator_may_return_null: tests refuse the delay's memory on purpose and expect
+# the allocation to fail, not the sanitizer's allocator to abort.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1"
 "${runner[@]}" "$build/tests/vornix_tests" --gtest_filter="$filter"

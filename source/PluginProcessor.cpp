@@ -3,6 +3,7 @@
 #include "state/EditorScale.h"
 #include "state/ParameterState.h"
 #include "state/SafeXml.h"
+#include "dsp/StageHelpers.h"
 #include "gui/PluginEditor.h"
 
 #include <cmath>
@@ -27,49 +28,51 @@ namespace
     constexpr std::array<float, 5> syncMultipliers { 0.5f, 1.0f, 2.0f, 4.0f, 8.0f };
 }
 
-QuorAudioPluginProcessor::RawValue QuorAudioPluginProcessor::RawParameters::bind (juce::AudioProcessorValueTreeState& tree, const char* id)
-{
-    const auto* spec = ParameterTable::find (id);
-    const auto* value = tree.getRawParameterValue (id);
-    jassert (spec != nullptr && value != nullptr);
-    return { value, spec->minimum, spec->maximum, spec->defaultValue };
-}
-
 QuorAudioPluginProcessor::RawParameters::RawParameters (juce::AudioProcessorValueTreeState& tree)
-    : hpCutoff (bind (tree, vornix::ids::hpCutoff)),
-      hpResonance (bind (tree, vornix::ids::hpResonance)),
-      hpMix (bind (tree, vornix::ids::hpMix)),
-      driveOn (bind (tree, vornix::ids::driveOn)),
-      driveAmount (bind (tree, vornix::ids::driveAmount)),
-      crossfade (bind (tree, vornix::ids::crossfade)),
-      driveMix (bind (tree, vornix::ids::driveMix)),
-      vornixOn (bind (tree, vornix::ids::vornixOn)),
-      vornixAmount (bind (tree, vornix::ids::vornixAmount)),
-      vornixMix (bind (tree, vornix::ids::vornixMix)),
-      crushOn (bind (tree, vornix::ids::crushOn)),
-      crushAmount (bind (tree, vornix::ids::crushAmount)),
-      crushMix (bind (tree, vornix::ids::crushMix)),
-      delayOn (bind (tree, vornix::ids::delayOn)),
-      delayTime (bind (tree, vornix::ids::delayTime)),
-      tapeWarble (bind (tree, vornix::ids::tapeWarble)),
-      delayFeedback (bind (tree, vornix::ids::delayFeedback)),
-      delayMix (bind (tree, vornix::ids::delayMix)),
-      lpCutoff (bind (tree, vornix::ids::lpCutoff)),
-      lpResonance (bind (tree, vornix::ids::lpResonance)),
-      lpOn (bind (tree, vornix::ids::lpOn)),
-      lpMix (bind (tree, vornix::ids::lpMix)),
-      fxAmount (bind (tree, vornix::ids::fxAmount)),
-      outputVolume (bind (tree, vornix::ids::outputVolume)),
-      stereoWidth (bind (tree, vornix::ids::stereoWidth)),
-      oversampling (bind (tree, vornix::ids::oversampling))
 {
+    const auto& table = ParameterTable::rows();
+
+    for (size_t row = 0; row < table.size(); ++row)
+    {
+        const auto& spec = table[row];
+        const auto* value = tree.getRawParameterValue (spec.id);
+        jassert (value != nullptr);
+        rows[row] = { value, spec.minimum, spec.maximum, spec.defaultValue };
+    }
+
     for (size_t k = 0; k < lfo.size(); ++k)
     {
-        const auto& lfoIds = ParameterTable::lfoIds()[k];
-        lfo[k] = { bind (tree, lfoIds.amount), bind (tree, lfoIds.rate), bind (tree, lfoIds.sub),
-                   bind (tree, lfoIds.onSwitch), bind (tree, lfoIds.sync), bind (tree, lfoIds.type) };
+        const auto& ids = ParameterTable::lfoIds()[k];
+        lfo[k] = { &(*this)[ids.amount], &(*this)[ids.rate], &(*this)[ids.sub], &(*this)[ids.onSwitch],
+                   &(*this)[ids.sync], &(*this)[ids.type], &(*this)[ids.reset] };
     }
 }
+
+const QuorAudioPluginProcessor::RawValue& QuorAudioPluginProcessor::RawParameters::operator[] (const char* id) const noexcept
+{
+    const int row = ParameterTable::indexOf (id);
+    jassert (row >= 0);
+    return rows[(size_t) row];
+}
+
+namespace
+{
+    // Cutoffs are set for the oversampled rate, delay times in seconds times the factor.
+    float cutoffAtFactor (float hz, float factor) noexcept { return hz / factor; }
+    float delayTimeAtFactor (float milliseconds, float factor) noexcept { return milliseconds * factor / 1000.0f; }
+    float sameAtAnyFactor (float value, float) noexcept { return value; }
+}
+
+// Indexed by LfoTarget, which is the LFO's index.
+const std::array<QuorAudioPluginProcessor::ModulationRoute, vornix::numLfos> QuorAudioPluginProcessor::modulationRoutes { {
+    { vornix::ids::hpCutoff, cutoffAtFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.highPass.setCutoff (v); } },
+    { vornix::ids::driveAmount, sameAtAnyFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.driveStage.setDrive (v); } },
+    { vornix::ids::vornixAmount, sameAtAnyFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.vornixStage.setAmount (v); } },
+    { vornix::ids::crushAmount, sameAtAnyFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.crushStage.setAmount (v); } },
+    { vornix::ids::delayTime, delayTimeAtFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.delayStage.setDelayTime (v); } },
+    { vornix::ids::lpCutoff, cutoffAtFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.lowPass.setCutoff (v); } },
+    { vornix::ids::fxAmount, sameAtAnyFactor, [] (QuorAudioPluginProcessor& p, float v) noexcept { p.effectAmount = v; } },
+} };
 
 QuorAudioPluginProcessor::QuorAudioPluginProcessor()
     : AudioProcessor (BusesProperties()
@@ -114,32 +117,27 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
         for (auto& oversampler : *bank)
             oversampler->initProcessing ((size_t) maximumBlockSize);
 
-    auto prepareFilter = [&spec] (vornix::ResonantFilter& filter, vornix::ResonantFilter::FilterType type, float cutoff)
+    forEachStage ([&spec] (auto& stage) { stage.prepare (spec); });
+    delayLinesAvailable.store (delayStage.hasLines(), std::memory_order_relaxed);
+
+    auto setUpFilter = [] (vornix::ResonantFilter& filter, vornix::ResonantFilter::FilterType type, float cutoff)
     {
-        filter.prepare (spec);
-        filter.setRampLength (0.125);
+        filter.setRampLength (vornix::stage::rampSeconds);
         filter.setType (type);
         filter.setResonance (0.707f);
         filter.setCutoff (cutoff);
         filter.setMix (1.0f);
         filter.updateCoefficients();
-        filter.setOnGainTarget (1.0f);
+        filter.setOnGain (1.0f);
     };
 
-    prepareFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, 5.0f);
-    prepareFilter (highPass, vornix::ResonantFilter::FilterType::highPass, 5.0f);
-    driveStage.prepare (spec);
-    vornixStage.prepare (spec);
-    crushStage.prepare (spec);
-    delayStage.prepare (spec);
-    prepareFilter (lowPass, vornix::ResonantFilter::FilterType::lowPass, 19999.0f);
-    compressor.prepare (spec);
-    widthStage.prepare (spec);
+    setUpFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    setUpFilter (highPass, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    setUpFilter (lowPass, vornix::ResonantFilter::FilterType::lowPass, 19999.0f);
 
     dryWetMixer.prepare (spec);
     dryWetMixer.setWetLatency ((float) getLatencySamples());
     dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
-    outputGain.prepare (spec);
     envelopeFollower.prepare (spec);
     envelopeFollower.setAttackTime (10.0f);
     envelopeFollower.setReleaseTime (100.0f);
@@ -166,16 +164,7 @@ void QuorAudioPluginProcessor::reset()
         for (auto& oversampler : *bank)
             oversampler->reset();
 
-    dcBlocker.reset();
-    highPass.reset();
-    driveStage.reset();
-    vornixStage.reset();
-    crushStage.reset();
-    delayStage.reset();
-    lowPass.reset();
-    compressor.reset();
-    widthStage.reset();
-    outputGain.reset();
+    forEachStage ([] (auto& stage) { stage.reset(); });
     dryWetMixer.reset();
 }
 
@@ -265,23 +254,18 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
 
     // A stage switched on is raised to full on-gain before it runs, so its first
     // block after an off period is not silenced by the 0 left from that period.
-    auto runSwitched = [&context] (bool on, auto& stage, auto setOnGain)
+    forEachSwitchedStage ([this, &context] (SwitchedStage, auto& stage, const char* onId)
     {
+        const bool on = isOn (onId);
+
         if (on)
         {
-            setOnGain (stage, 1.0f);
+            stage.setOnGain (1.0f);
             stage.process (context);
         }
 
-        setOnGain (stage, on ? 1.0f : 0.0f);
-    };
-
-    auto stageOnGain = [] (auto& stage, float gain) { stage.setOnGain (gain); };
-    runSwitched (isOn (raw.driveOn), driveStage, stageOnGain);
-    runSwitched (isOn (raw.vornixOn), vornixStage, stageOnGain);
-    runSwitched (isOn (raw.crushOn), crushStage, stageOnGain);
-    runSwitched (isOn (raw.delayOn), delayStage, stageOnGain);
-    runSwitched (isOn (raw.lpOn), lowPass, [] (vornix::ResonantFilter& filter, float gain) { filter.setOnGainTarget (gain); });
+        stage.setOnGain (on ? 1.0f : 0.0f);
+    });
 
     compressor.process (context);
 
@@ -317,22 +301,12 @@ void QuorAudioPluginProcessor::carryOutRequests() noexcept
         if ((resets & (1u << k)) != 0)
             lfos.resetPhase (k);
 
-    for (size_t stage = 0; stage < pendingOnGains.size(); ++stage)
+    forEachSwitchedStage ([this] (SwitchedStage which, auto& stage, const char*)
     {
-        const int request = pendingOnGains[stage].exchange (-1, std::memory_order_acquire);
-        if (request < 0)
-            continue;
-
-        const float gain = (float) request;
-        switch ((SwitchedStage) stage)
-        {
-            case SwitchedStage::drive: driveStage.setOnGain (gain); break;
-            case SwitchedStage::vornix: vornixStage.setOnGain (gain); break;
-            case SwitchedStage::crush: crushStage.setOnGain (gain); break;
-            case SwitchedStage::delay: delayStage.setOnGain (gain); break;
-            case SwitchedStage::lowPass: lowPass.setOnGainTarget (gain); break;
-        }
-    }
+        const int request = pendingOnGains[(size_t) which].exchange (-1, std::memory_order_acquire);
+        if (request >= 0)
+            stage.setOnGain ((float) request);
+    });
 }
 
 void QuorAudioPluginProcessor::requestStageOnGain (SwitchedStage stage, bool on)
@@ -348,59 +322,63 @@ void QuorAudioPluginProcessor::resetLfoPhase (int index)
 
 void QuorAudioPluginProcessor::transferParameters() noexcept
 {
-    const int index = juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (raw.oversampling)));
+    using namespace vornix;
+
+    const int index = juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (ids::oversampling)));
     if (index != oversamplingIndex.load (std::memory_order_relaxed))
         oversamplingIndex.store (index, std::memory_order_relaxed);
 
     const float n = factor();
 
-    transferFilter (highPass, raw.hpResonance, raw.hpCutoff, raw.hpMix);
+    transferFilter (highPass, ids::hpResonance, ids::hpCutoff, ids::hpMix);
 
-    driveStage.setDrive (read (raw.driveAmount));
-    driveStage.setCrossfade (read (raw.crossfade));
-    driveStage.setLocalMix (read (raw.driveMix));
+    driveStage.setDrive (read (ids::driveAmount));
+    driveStage.setCrossfade (read (ids::crossfade));
+    driveStage.setLocalMix (read (ids::driveMix));
 
-    vornixStage.setAmount (read (raw.vornixAmount));
-    vornixStage.setLocalMix (read (raw.vornixMix));
+    vornixStage.setAmount (read (ids::vornixAmount));
+    vornixStage.setLocalMix (read (ids::vornixMix));
 
-    crushStage.setAmount (read (raw.crushAmount));
-    crushStage.setLocalMix (read (raw.crushMix));
+    crushStage.setAmount (read (ids::crushAmount));
+    crushStage.setLocalMix (read (ids::crushMix));
     crushStage.setOversamplingIndex (index);
 
-    delayStage.setDelayTime (read (raw.delayTime) * n / 1000.0f);
-    const double rampLength = (double) (read (raw.tapeWarble) * n);
+    delayStage.setDelayTime (delayTimeAtFactor (read (ids::delayTime), n));
+    const double rampLength = (double) (read (ids::tapeWarble) * n);
     if (rampLength != delayStage.getRampLength())
         delayStage.setRampLength (rampLength);
-    const float feedback = read (raw.delayFeedback);
-    delayStage.setFeedback (isOn (raw.lfo[4].onSwitch) ? juce::jmin (0.5f, feedback) : feedback);
-    delayStage.setLocalMix (read (raw.delayMix));
+    // While the delay-time LFO runs, the feedback is held to 0.5 at most.
+    const float feedback = read (ids::delayFeedback);
+    const bool delayTimeModulated = isOn (raw.lfo[(size_t) LfoTarget::delayTime].onSwitch);
+    delayStage.setFeedback (delayTimeModulated ? juce::jmin (0.5f, feedback) : feedback);
+    delayStage.setLocalMix (read (ids::delayMix));
 
-    transferFilter (lowPass, raw.lpResonance, raw.lpCutoff, raw.lpMix);
+    transferFilter (lowPass, ids::lpResonance, ids::lpCutoff, ids::lpMix);
 
-    widthStage.setWidth (read (raw.stereoWidth));
-    outputGain.setGain (read (raw.outputVolume));
-    effectAmount = read (raw.fxAmount);
-    analyser.setDisplayGain (read (raw.outputVolume));
+    widthStage.setWidth (read (ids::stereoWidth));
+    outputGain.setGain (read (ids::outputVolume));
+    effectAmount = read (ids::fxAmount);
+    analyser.setDisplayGain (read (ids::outputVolume));
 
     transferLfoSettings();
 }
 
-void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const RawValue& resonance,
-                                               const RawValue& cutoff, const RawValue& mix) noexcept
+void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const char* resonanceId,
+                                               const char* cutoffId, const char* mixId) noexcept
 {
     filter.updateCoefficients();
 
-    if (filter.getResonanceTarget() != read (resonance))
-        filter.setResonance (read (resonance));
+    if (filter.getResonanceTarget() != read (resonanceId))
+        filter.setResonance (read (resonanceId));
 
-    const float target = read (cutoff) / factor();
+    const float target = cutoffAtFactor (read (cutoffId), factor());
     if (filter.getCutoff() != target)
         filter.setCutoff (target);
 
     filter.updateCoefficients();
 
-    if (filter.getMixTarget() != read (mix))
-        filter.setMix (read (mix));
+    if (filter.getMixTarget() != read (mixId))
+        filter.setMix (read (mixId));
 }
 
 void QuorAudioPluginProcessor::transferLfoSettings() noexcept
@@ -488,33 +466,12 @@ void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
 
 void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
 {
-    const float n = factor();
-    float base = 0.0f;
-
-    switch (lfo)
-    {
-        case 0: base = read (raw.hpCutoff) / n; break;
-        case 1: base = read (raw.driveAmount); break;
-        case 2: base = read (raw.vornixAmount); break;
-        case 3: base = read (raw.crushAmount); break;
-        case 4: base = read (raw.delayTime) * n / 1000.0f; break;
-        case 5: base = read (raw.lpCutoff) / n; break;
-        default: base = read (raw.fxAmount); break;
-    }
+    const auto& route = modulationRoutes[(size_t) lfo];
+    const float base = route.toTargetUnits (read (route.baseId), factor());
 
     // Swings around half the set value: (1 - amount) b/2 to (1 + amount) b/2.
     const float value = (amount * lfos.value (lfo) + 1.0f) * base * 0.5f;
-
-    switch (lfo)
-    {
-        case 0: highPass.setCutoff (value); break;
-        case 1: driveStage.setDrive (value); break;
-        case 2: vornixStage.setAmount (value); break;
-        case 3: crushStage.setAmount (value); break;
-        case 4: delayStage.setDelayTime (value); break;
-        case 5: lowPass.setCutoff (value); break;
-        default: effectAmount = value; break;
-    }
+    route.apply (*this, value);
 }
 
 QuorAudioPluginProcessor::ModulationTargets QuorAudioPluginProcessor::getModulationTargets() const noexcept

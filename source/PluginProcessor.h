@@ -75,7 +75,7 @@ public:
         return pendingOnGains[(size_t) stage].load (std::memory_order_acquire);
     }
 
-    // Oversampling factor index 0..4 (factor 1, 2, 4, 8, 16).
+    // The oversampling factor in use: 1, 2, 4, 8 or 16, two to the power of the index.
     int getOversamplingFactor() const noexcept { return 1 << oversamplingIndex.load (std::memory_order_relaxed); }
 
     // Position inside the beat, 1/960 beat, from a time signature and a position in quarter notes.
@@ -121,9 +121,10 @@ public:
     vornix::EditHistory editHistory;
     // The editor's A/B compare slots; message thread.
     vornix::CompareSlots compareSlots;
+    // False when the last prepareToPlay could not have the delay's memory: the delay passes audio through.
+    std::atomic<bool> delayLinesAvailable { true };
 
 private:
-    // Cached atomics of the parameter tree, read where they are used.
     // A parameter's atomic with its range. The framework lets a host store values
     // outside the range and even NaN; reads are limited to the range, and a
     // non-finite value reads as the parameter's default.
@@ -139,58 +140,68 @@ private:
         }
     };
 
+    // Every row of the parameter table bound to its atomic, in table order.
     struct RawParameters
     {
         explicit RawParameters (juce::AudioProcessorValueTreeState&);
-        static RawValue bind (juce::AudioProcessorValueTreeState&, const char* id);
 
-        RawValue hpCutoff;
-        RawValue hpResonance;
-        RawValue hpMix;
-        RawValue driveOn;
-        RawValue driveAmount;
-        RawValue crossfade;
-        RawValue driveMix;
-        RawValue vornixOn;
-        RawValue vornixAmount;
-        RawValue vornixMix;
-        RawValue crushOn;
-        RawValue crushAmount;
-        RawValue crushMix;
-        RawValue delayOn;
-        RawValue delayTime;
-        RawValue tapeWarble;
-        RawValue delayFeedback;
-        RawValue delayMix;
-        RawValue lpCutoff;
-        RawValue lpResonance;
-        RawValue lpOn;
-        RawValue lpMix;
-        RawValue fxAmount;
-        RawValue outputVolume;
-        RawValue stereoWidth;
-        RawValue oversampling;
+        // The parameter with this ID, which must be in the table.
+        const RawValue& operator[] (const char* id) const noexcept;
 
-        struct Lfo
-        {
-            RawValue amount;
-            RawValue rate;
-            RawValue sub;
-            RawValue onSwitch;
-            RawValue sync;
-            RawValue type;
-        };
-        std::array<Lfo, vornix::numLfos> lfo;
+        std::array<RawValue, vornix::numParameters> rows;
+        std::array<vornix::LfoFields<const RawValue*>, vornix::numLfos> lfo;
     };
 
-    static float read (const RawValue& value) noexcept { return value.get(); }
-    static bool isOn (const RawValue& value) noexcept { return vornix::ParameterTable::readsOn (read (value)); }
+    // What each LFO modulates, by LFO index.
+    enum class LfoTarget { highPassCutoff, drive, vornixAmount, crushAmount, delayTime, lowPassCutoff, effectAmount };
+
+    // One LFO's route: the parameter its swing centres on, that value's conversion
+    // to the target's units at the oversampling factor, and the target's setter.
+    struct ModulationRoute
+    {
+        const char* baseId;
+        float (*toTargetUnits) (float value, float factor) noexcept;
+        void (*apply) (QuorAudioPluginProcessor&, float value) noexcept;
+    };
+    static const std::array<ModulationRoute, vornix::numLfos> modulationRoutes;
+
+    float read (const char* id) const noexcept { return raw[id].get(); }
+    bool isOn (const char* id) const noexcept { return vornix::ParameterTable::readsOn (read (id)); }
+    static float read (const RawValue* value) noexcept { return value->get(); }
+    static bool isOn (const RawValue* value) noexcept { return vornix::ParameterTable::readsOn (read (value)); }
     float factor() const noexcept { return (float) getOversamplingFactor(); }
+
+    // Calls f (stage) for every stage of the chain, in chain order, for what
+    // they all do alike (prepare, reset).
+    template <typename Function>
+    void forEachStage (Function&& f)
+    {
+        f (dcBlocker);
+        f (highPass);
+        f (driveStage);
+        f (vornixStage);
+        f (crushStage);
+        f (delayStage);
+        f (lowPass);
+        f (compressor);
+        f (widthStage);
+        f (outputGain);
+    }
+
+    // Calls f (which, stage, onId) for every stage with an on switch, in chain order.
+    template <typename Function>
+    void forEachSwitchedStage (Function&& f)
+    {
+        f (SwitchedStage::drive, driveStage, vornix::ids::driveOn);
+        f (SwitchedStage::vornix, vornixStage, vornix::ids::vornixOn);
+        f (SwitchedStage::crush, crushStage, vornix::ids::crushOn);
+        f (SwitchedStage::delay, delayStage, vornix::ids::delayOn);
+        f (SwitchedStage::lowPass, lowPass, vornix::ids::lpOn);
+    }
 
     void carryOutRequests() noexcept;
     void transferParameters() noexcept;
-    void transferFilter (vornix::ResonantFilter& filter, const RawValue& resonance,
-                         const RawValue& cutoff, const RawValue& mix) noexcept;
+    void transferFilter (vornix::ResonantFilter& filter, const char* resonanceId, const char* cutoffId, const char* mixId) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void runControlTicks (int numSamples) noexcept;

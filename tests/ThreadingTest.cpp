@@ -28,6 +28,7 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
         processor.requestStageOnGain (stages[round % 5], round % 2 == 0);
         setRaw (processor, "drive_parameter", (float) (round % 100));
         setRaw (processor, "oversampling_parameter", (float) (round % 5));
+        setRaw (processor, "output_volume_parameter", (float) (round % 11) / 10.0f);
         processor.envelopeFollowerActive = round % 3 == 0;
 
         if (round % 10 == 0)
@@ -37,9 +38,10 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
             processor.setStateInformation (savedState.getData(), (int) savedState.getSize());
         }
 
-        // Reading what the editor reads.
+        // Reading what the editor reads, and computing a spectrum frame as its timer does.
         juce::ignoreUnused (processor.envelopeValue.load(), processor.getLfos().activity (1),
                             processor.getScopeCapture().point (0, round % 512));
+        processor.getAnalyser().processPendingFrame();
         std::this_thread::yield();
     }
 

@@ -20,7 +20,7 @@ void ScopeCapture::setSampleRate (double sampleRate) noexcept
 void ScopeCapture::capture (const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int channels = juce::jmin (buffer.getNumChannels(), maxChannels);
-    int index = writeIndex.load (std::memory_order_relaxed);
+    int index = writeIndex;
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
@@ -37,7 +37,7 @@ void ScopeCapture::capture (const juce::AudioBuffer<float>& buffer) noexcept
         ++counter;
     }
 
-    writeIndex.store (index, std::memory_order_relaxed);
+    writeIndex = index;
 }
 
 } // namespace vornix

@@ -32,11 +32,9 @@ public:
         return rings[(size_t) channel][(size_t) index].load (std::memory_order_relaxed);
     }
 
-    int getWriteIndex() const noexcept { return writeIndex.load (std::memory_order_relaxed); }
-
 private:
     std::array<std::array<std::atomic<float>, ringSize>, maxChannels> rings;
-    std::atomic<int> writeIndex { 0 };
+    int writeIndex = 0; // audio thread only
     int decimation = 1;
     int counter = 0;
 

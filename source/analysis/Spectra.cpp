@@ -61,6 +61,7 @@ void Spectra<SampleType>::computeNextFrame()
 
     const auto minDb = SampleType (-100);
     const auto normalisationDb = SampleType (20) * std::log10 (SampleType (fftSize));
+    displayGain.setTargetValue (displayGainTarget.load (std::memory_order_relaxed));
 
     for (int i = 0; i < scopeSize; ++i)
     {

@@ -10,9 +10,9 @@ namespace vornix
 {
 
 // Spectrum of the final output for the editor's spectral view. The audio thread
-// only fills a FIFO and hands a full frame over with a release store; the
-// transform, the log-frequency mapping and the display gain run on the
-// message thread in a 33 ms timer.
+// only fills a FIFO, hands a full frame over with a release store and stores the
+// display gain in an atomic; the transform, the log-frequency mapping and the
+// display gain's smoothing run on the message thread in a 33 ms timer.
 template <typename SampleType>
 class Spectra : private juce::Timer
 {
@@ -27,8 +27,9 @@ public:
     // Audio thread: one store per sample; a frame waiting for the timer drops new frames.
     void pushNextSampleIntoFifo (SampleType sample) noexcept;
 
-    // The display gain is in decibels (the editor passes the output volume through it).
-    void setDisplayGain (SampleType decibels) noexcept { displayGain.setTargetValue (decibels); }
+    // Any thread: the display gain in decibels; the processor hands the output
+    // volume over at every block. The next computed frame glides to it.
+    void setDisplayGain (SampleType decibels) noexcept { displayGainTarget.store (decibels, std::memory_order_relaxed); }
 
     // Message thread: computes a frame if one is waiting; returns whether it did.
     bool processPendingFrame();
@@ -39,7 +40,8 @@ private:
     void timerCallback() override;
     void computeNextFrame();
 
-    juce::SmoothedValue<SampleType> displayGain;
+    std::atomic<SampleType> displayGainTarget { SampleType (0) };
+    juce::SmoothedValue<SampleType> displayGain; // message thread only
     juce::dsp::FFT fft { fftOrder };
     juce::dsp::WindowingFunction<SampleType> window { (size_t) fftSize,
                                                       juce::dsp::WindowingFunction<SampleType>::hann };

@@ -1,5 +1,7 @@
 #include "dsp/CrushStage.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -48,9 +50,6 @@ void CrushStage::prepare (const juce::dsp::ProcessSpec& setup)
     sampleRate = setup.sampleRate;
     resetAmountRamp();
 
-    rampLengthSeconds = 0.125;
-    resetAmountRamp();
-
     oversamplingIndex = 0;
     amount.setTargetValue (100.0f);
 
@@ -69,8 +68,7 @@ void CrushStage::reset()
 
 void CrushStage::resetAmountRamp()
 {
-    if (sampleRate > 0.0)
-        amount.reset (sampleRate, rampLengthSeconds);
+    stage::resetRamps (sampleRate, stage::rampSeconds, amount);
 }
 
 void CrushStage::clearCaptureState() noexcept
@@ -112,15 +110,12 @@ void CrushStage::updateIncrement (float amountValue) noexcept
 
 void CrushStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, amount))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = juce::jmin (block.getNumChannels(), static_cast<size_t> (2));
-
-    if (context.isBypassed)
-    {
-        amount.skip (numSamples);
-        return;
-    }
 
     if (numChannels == 0)
         return;

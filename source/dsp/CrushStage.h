@@ -30,10 +30,8 @@ public:
 
     /** Oversampling index 0 to 4; picks the range of capture rates. */
     void setOversamplingIndex (int newIndex) noexcept { oversamplingIndex = newIndex; }
-    int getOversamplingIndex() const noexcept { return oversamplingIndex; }
 
     float getAmountTarget() const noexcept { return amount.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
@@ -49,7 +47,6 @@ private:
 
     int oversamplingIndex = 0;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.5;
 
     float phase = 0.0f;
     double increment = 1.0;

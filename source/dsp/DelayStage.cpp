@@ -1,8 +1,8 @@
 #include "dsp/DelayStage.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <cmath>
-#include <limits>
-#include <new>
 
 namespace vornix
 {
@@ -15,44 +15,43 @@ namespace
         const auto d21 = p2 - p1;
         return p1 + f * (d21 - (1.0f - f) * (1.0f / 6.0f) * ((p3 - p0 - 3.0f * d21) * f + (2.0f * p0 + p3 - 3.0f * p1)));
     }
-
-    int rampSteps (double sampleRate, double seconds) noexcept
-    {
-        if (! (sampleRate > 0.0))
-            return 0;
-
-        const auto steps = std::floor (sampleRate * seconds);
-        return static_cast<int> (juce::jmin (steps, static_cast<double> (std::numeric_limits<int>::max())));
-    }
 }
 
-DelayStage::DelayStage()
-    : bufferLeft (allocateLine()),
-      bufferRight (allocateLine())
-{
-}
-
-DelayStage::Line DelayStage::allocateLine()
+DelayStage::Line DelayStage::allocateLine() noexcept
 {
     // calloc hands out zero pages that cost nothing until written, unlike a
     // value-initialised new[] that writes every sample.
-    Line line (static_cast<float*> (std::calloc (static_cast<size_t> (capacity), sizeof (float))));
+    return Line (static_cast<float*> (std::calloc (static_cast<size_t> (capacity), sizeof (float))));
+}
 
-    if (line == nullptr)
-        throw std::bad_alloc();
+void DelayStage::allocateLines() noexcept
+{
+    if (hasLines())
+        return;
 
-    return line;
+    bufferLeft = allocateLine();
+    bufferRight = allocateLine();
+
+    // One line without the other is of no use: give it back to the system.
+    if (! hasLines())
+    {
+        bufferLeft.reset();
+        bufferRight.reset();
+    }
 }
 
 void DelayStage::prepare (const juce::dsp::ProcessSpec& setup)
 {
     const auto rate = setup.sampleRate;
 
+    allocateLines();
+
     delaySamples = static_cast<double> (delayTime.getNextValue()) * rate;
 
     // 32 s at the base rate, limited to the allocation: rates above 1,536,000 Hz
-    // get a shorter line instead of running past its end.
-    length = rate > 0.0 ? static_cast<int> (juce::jlimit (1.0, static_cast<double> (capacity), 32.0 * rate)) : 0;
+    // get a shorter line instead of running past its end. Without lines, length 0
+    // makes process() pass the audio through.
+    length = rate > 0.0 && hasLines() ? static_cast<int> (juce::jlimit (1.0, static_cast<double> (capacity), 32.0 * rate)) : 0;
 
     readLeft = 0.0;
     writeLeft = 0;
@@ -60,9 +59,7 @@ void DelayStage::prepare (const juce::dsp::ProcessSpec& setup)
     writeRight = 0;
 
     sampleRate = rate;
-    reset();
-
-    rampLengthSeconds = 0.125;
+    rampLengthSeconds = stage::rampSeconds;
     reset();
 
     delayTime.setTargetValue (0.5f);
@@ -96,11 +93,7 @@ void DelayStage::commitUsedLength() noexcept
 
 void DelayStage::reset()
 {
-    const auto steps = rampSteps (sampleRate, rampLengthSeconds);
-
-    delayTime.reset (steps);
-    feedback.reset (steps);
-    localMix.reset (steps);
+    stage::resetRamps (sampleRate, rampLengthSeconds, delayTime, feedback, localMix);
 }
 
 void DelayStage::setDelayTime (float secondsTimesFactor) noexcept
@@ -181,17 +174,12 @@ float DelayStage::writeAndRead (float* line, int& writePosition, double& readPos
 
 void DelayStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, delayTime, feedback, localMix))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = block.getNumChannels();
-
-    if (context.isBypassed)
-    {
-        delayTime.skip (numSamples);
-        feedback.skip (numSamples);
-        localMix.skip (numSamples);
-        return;
-    }
 
     if (length <= 0 || numChannels == 0)
         return;

@@ -12,11 +12,13 @@ namespace vornix
     interpolation. Delay time, feedback and local mix glide along linear ramps,
     so a delay-time change bends the pitch of the delayed signal.
 
-    Owns two lines of 32 s at 1,536,000 Hz each, allocated once at construction
-    so that no sample-rate or oversampling change allocates. The allocation is
-    zeroed by the system and costs no memory until touched; prepare() commits the
-    part that the current rate uses. The lines are never cleared, so an old tail
-    can come back after a reset.
+    Owns two lines of 32 s at 1,536,000 Hz each, allocated at the first prepare()
+    (never on the audio thread, never in the constructor) and kept, so that no
+    later sample-rate or oversampling change allocates. The allocation is zeroed
+    by the system and costs no memory until touched; prepare() commits the part
+    that the current rate uses. The lines are never cleared, so an old tail can
+    come back after a reset. When the system refuses the memory, the stage has no
+    lines and passes audio through unchanged; the next prepare() asks again.
 */
 class DelayStage
 {
@@ -24,8 +26,7 @@ public:
     /** Samples per line. */
     static constexpr int capacity = 49'152'000;
 
-    /** Throws std::bad_alloc when the lines cannot be allocated. */
-    DelayStage();
+    DelayStage() = default;
 
     void prepare (const juce::dsp::ProcessSpec& setup);
     void reset();
@@ -46,11 +47,13 @@ public:
 
     float getDelayTimeTarget() const noexcept { return delayTime.getTargetValue(); }
     float getFeedbackTarget() const noexcept { return feedback.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
-    /** Samples of each line in use at the prepared rate. */
+    /** Samples of each line in use at the prepared rate; 0 without lines. */
     int getUsedLength() const noexcept { return length; }
+
+    /** False when the last prepare() could not have the lines: audio passes through. */
+    bool hasLines() const noexcept { return bufferLeft != nullptr && bufferRight != nullptr; }
 
 private:
     struct FreeDeleter
@@ -60,7 +63,8 @@ private:
 
     using Line = std::unique_ptr<float[], FreeDeleter>;
 
-    static Line allocateLine();
+    static Line allocateLine() noexcept;
+    void allocateLines() noexcept;
     void commitUsedLength() noexcept;
     double wrapDelay (double samples) const noexcept;
     float writeAndRead (float* line, int& writePosition, double& readPosition, float input) noexcept;

@@ -1,5 +1,7 @@
 #include "dsp/DriveStage.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <cmath>
 
 namespace vornix
@@ -17,11 +19,8 @@ void DriveStage::prepare (const juce::dsp::ProcessSpec& setup)
 {
     sampleRate = setup.sampleRate;
 
-    resetRamps();
     drive.setTargetValue (1.0f);
-
-    rampLengthSeconds = 0.125;
-    resetRamps();
+    reset();
 
     // Mix and on-gain keep a ramp of zero steps, so they jump to new targets.
     localMix.setTargetValue (1.0f);
@@ -30,27 +29,17 @@ void DriveStage::prepare (const juce::dsp::ProcessSpec& setup)
 
 void DriveStage::reset()
 {
-    resetRamps();
-}
-
-void DriveStage::resetRamps()
-{
-    const auto steps = sampleRate > 0.0 ? static_cast<int> (std::floor (rampLengthSeconds * sampleRate)) : 0;
-    drive.reset (steps);
-    crossfade.reset (steps);
+    stage::resetRamps (sampleRate, stage::rampSeconds, drive, crossfade);
 }
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, drive))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = block.getNumChannels();
-
-    if (context.isBypassed)
-    {
-        drive.skip (numSamples);
-        return;
-    }
 
     if (numChannels == 0)
         return;

@@ -26,20 +26,15 @@ public:
     void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
 
     float getDriveTarget() const noexcept { return drive.getTargetValue(); }
-    float getCrossfadeTarget() const noexcept { return crossfade.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetRamps();
-
     juce::SmoothedValue<float> drive;
     juce::SmoothedValue<float> crossfade;
     juce::SmoothedValue<float> localMix;
     juce::SmoothedValue<float> onGain;
 
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.0;
 };
 
 } // namespace vornix

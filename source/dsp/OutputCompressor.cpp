@@ -1,5 +1,7 @@
 #include "dsp/OutputCompressor.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +91,7 @@ void OutputCompressor::updateTimeConstants()
 
 void OutputCompressor::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    if (context.isBypassed)
+    if (stage::skipWhenBypassed (context))
         return;
 
     auto& block = context.getOutputBlock();

@@ -1,32 +1,29 @@
 #include "dsp/OutputGain.h"
 
+#include "dsp/StageHelpers.h"
+
 namespace vornix
 {
 
 void OutputGain::prepare (const juce::dsp::ProcessSpec& setup)
 {
     sampleRate = setup.sampleRate;
-    rampLengthSeconds = 0.125;
     reset();
 }
 
 void OutputGain::reset()
 {
-    if (sampleRate > 0.0)
-        gain.reset (sampleRate, rampLengthSeconds);
+    stage::resetRamps (sampleRate, stage::rampSeconds, gain);
 }
 
 void OutputGain::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, gain))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = block.getNumChannels();
-
-    if (context.isBypassed)
-    {
-        gain.skip (numSamples);
-        return;
-    }
 
     if (numChannels == 0)
         return;

@@ -17,12 +17,10 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setGain (float newGain) noexcept { gain.setTargetValue (newGain); }
-    float getGainTarget() const noexcept { return gain.getTargetValue(); }
 
 private:
     juce::SmoothedValue<float> gain;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.125;
 };
 
 } // namespace vornix

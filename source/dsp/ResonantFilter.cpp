@@ -1,5 +1,7 @@
 #include "dsp/ResonantFilter.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,14 +22,7 @@ void ResonantFilter::reset()
     std::fill (s1.begin(), s1.end(), 0.0f);
     std::fill (s2.begin(), s2.end(), 0.0f);
 
-    if (sampleRate > 0.0)
-        resetSmoothers();
-}
-
-void ResonantFilter::resetSmoothers()
-{
-    for (auto* smoother : { &cutoffSmoothed, &resonanceSmoothed, &localMix, &onGain })
-        smoother->reset (sampleRate, rampLengthSeconds);
+    stage::resetRamps (sampleRate, rampLengthSeconds, cutoffSmoothed, resonanceSmoothed, localMix, onGain);
 }
 
 void ResonantFilter::setRampLength (double seconds)
@@ -86,16 +81,11 @@ void ResonantFilter::updateCoefficients()
 
 void ResonantFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, cutoffSmoothed, resonanceSmoothed, localMix))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
-
-    if (context.isBypassed)
-    {
-        cutoffSmoothed.skip (numSamples);
-        resonanceSmoothed.skip (numSamples);
-        localMix.skip (numSamples);
-        return;
-    }
 
     // Channels beyond the prepared count have no integrator state and pass unchanged.
     const auto numChannels = std::min (block.getNumChannels(), s1.size());

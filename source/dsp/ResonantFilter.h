@@ -33,16 +33,14 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setType (FilterType newType) noexcept { type = newType; }
-    FilterType getType() const noexcept { return type; }
 
     /** Ramp length of all four smoothers, in seconds at the base rate. */
     void setRampLength (double seconds);
-    double getRampLength() const noexcept { return rampLengthSeconds; }
 
     void setResonance (float q);
     void setCutoff (float hz);
     void setMix (float mix);
-    void setOnGainTarget (float gain) noexcept { onGain.setTargetValue (gain); }
+    void setOnGain (float gain) noexcept { onGain.setTargetValue (gain); }
 
     /** Recomputes the coefficients, then takes one step of the cutoff ramp. */
     float getCutoff();
@@ -55,8 +53,6 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetSmoothers();
-
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;
     juce::SmoothedValue<float> localMix;

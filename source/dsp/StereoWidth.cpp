@@ -1,32 +1,29 @@
 #include "dsp/StereoWidth.h"
 
+#include "dsp/StageHelpers.h"
+
 namespace vornix
 {
 
 void StereoWidth::prepare (const juce::dsp::ProcessSpec& setup)
 {
     sampleRate = setup.sampleRate;
-    rampLengthSeconds = 0.125;
     reset();
     width.setTargetValue (0.5f);
 }
 
 void StereoWidth::reset()
 {
-    if (sampleRate > 0.0)
-        width.reset (sampleRate, rampLengthSeconds);
+    stage::resetRamps (sampleRate, stage::rampSeconds, width);
 }
 
 void StereoWidth::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, width))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
-
-    if (context.isBypassed)
-    {
-        width.skip (numSamples);
-        return;
-    }
 
     // Width only means something between exactly two channels.
     if (block.getNumChannels() != 2)

@@ -18,12 +18,10 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setWidth (float newWidth) noexcept { width.setTargetValue (newWidth); }
-    float getWidthTarget() const noexcept { return width.getTargetValue(); }
 
 private:
     juce::SmoothedValue<float> width;
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.125;
 };
 
 } // namespace vornix

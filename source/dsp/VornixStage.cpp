@@ -1,5 +1,7 @@
 #include "dsp/VornixStage.h"
 
+#include "dsp/StageHelpers.h"
+
 #include <cmath>
 
 namespace vornix
@@ -9,11 +11,8 @@ void VornixStage::prepare (const juce::dsp::ProcessSpec& setup)
 {
     sampleRate = setup.sampleRate;
 
-    resetAmountRamp();
     amount.setTargetValue (1.0f);
-
-    rampLengthSeconds = 0.125;
-    resetAmountRamp();
+    reset();
 
     // Mix and on-gain keep a ramp of zero steps, so they jump to new targets.
     localMix.setTargetValue (1.0f);
@@ -22,13 +21,7 @@ void VornixStage::prepare (const juce::dsp::ProcessSpec& setup)
 
 void VornixStage::reset()
 {
-    resetAmountRamp();
-}
-
-void VornixStage::resetAmountRamp()
-{
-    if (sampleRate > 0.0)
-        amount.reset (sampleRate, rampLengthSeconds);
+    stage::resetRamps (sampleRate, stage::rampSeconds, amount);
 }
 
 float VornixStage::processSample (float x) noexcept
@@ -46,15 +39,12 @@ float VornixStage::processSample (float x) noexcept
 
 void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    if (stage::skipWhenBypassed (context, amount))
+        return;
+
     auto& block = context.getOutputBlock();
     const auto numSamples = static_cast<int> (block.getNumSamples());
     const auto numChannels = block.getNumChannels();
-
-    if (context.isBypassed)
-    {
-        amount.skip (numSamples);
-        return;
-    }
 
     if (numChannels == 1)
     {

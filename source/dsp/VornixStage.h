@@ -25,11 +25,9 @@ public:
     void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
 
     float getAmountTarget() const noexcept { return amount.getTargetValue(); }
-    float getLocalMixTarget() const noexcept { return localMix.getTargetValue(); }
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
-    void resetAmountRamp();
     float processSample (float x) noexcept;
 
     juce::SmoothedValue<float> amount;
@@ -37,7 +35,6 @@ private:
     juce::SmoothedValue<float> onGain;
 
     double sampleRate = 0.0;
-    double rampLengthSeconds = 0.0;
 };
 
 } // namespace vornix

@@ -52,11 +52,11 @@ ControlPanel::ControlPanel (QuorAudioPluginProcessor& processorToUse, juce::Audi
     highPassPanel = addChild<HighPassResPanel> (*this, "high_pass_panel", p, s);
     highPassPanel->setBounds (0, 0, 124, 134);
     hpLfo = addChild<LFOComponent> (*this, "hp_lfo", 0, p, s);
-    localMix0 = addChild<LocalMixComponent> (*this, "local_mix0", 0, s);
-    localMix1 = addChild<LocalMixComponent> (*this, "local_mix1", 1, s);
-    localMix2 = addChild<LocalMixComponent> (*this, "local_mix2", 2, s);
-    localMix3 = addChild<LocalMixComponent> (*this, "local_mix3", 3, s);
-    localMix5 = addChild<LocalMixComponent> (*this, "local_mix5", 5, s);
+    localMix0 = addChild<LocalMixComponent> (*this, vornix::ids::hpMix, vornix::ids::hpMix, s);
+    localMix1 = addChild<LocalMixComponent> (*this, vornix::ids::driveMix, vornix::ids::driveMix, s);
+    localMix2 = addChild<LocalMixComponent> (*this, vornix::ids::vornixMix, vornix::ids::vornixMix, s);
+    localMix3 = addChild<LocalMixComponent> (*this, vornix::ids::crushMix, vornix::ids::crushMix, s);
+    localMix5 = addChild<LocalMixComponent> (*this, vornix::ids::lpMix, vornix::ids::lpMix, s);
 
     linkButton = addChild<juce::ImageButton> (*this, "latch_mode");
     linkButton->setTooltip (TRANS ("Drive/Vornix Link"));
@@ -70,7 +70,7 @@ ControlPanel::ControlPanel (QuorAudioPluginProcessor& processorToUse, juce::Audi
 
     delayLfo = addChild<LFOComponent> (*this, "delay_lfo", 4, p, s);
     delayPanel = addChild<DelayPanel> (*this, "delay_panel", p, s);
-    localMix4 = addChild<LocalMixComponent> (*this, "local_mix4", 4, s);
+    localMix4 = addChild<LocalMixComponent> (*this, vornix::ids::delayMix, vornix::ids::delayMix, s);
 
     buildDividers();
 

@@ -7,6 +7,22 @@ namespace
 {
     constexpr int waveformRadioGroup = 6;
 
+    // The waveform buttons, in the order of the type parameter's choices.
+    struct WaveformRow
+    {
+        const char* name;
+        const char* tooltip;
+        juce::Image (*picture) (bool lit);
+        juce::uint32 normalOverlay;
+        juce::Rectangle<int> bounds;
+    };
+
+    const WaveformRow waveformRows[] = {
+        { "lfo_sine_button", "Sine\n", vornix::artwork::sine, 0x00f8f8f8, { 14, 36, 25, 27 } },
+        { "lfo_square_button", "Square", vornix::artwork::square, 0x00ffffff, { 14, 73, 25, 25 } },
+        { "lfo_saw_button", "Saw", vornix::artwork::saw, 0x00ffffff, { 16, 108, 21, 23 } },
+    };
+
     std::unique_ptr<juce::Slider> makeRateKnob (const char* name)
     {
         auto knob = std::make_unique<juce::Slider> (name);
@@ -15,11 +31,29 @@ namespace
         knob->setTooltip (TRANS ("LFO Speed"));
         return knob;
     }
+
+    std::unique_ptr<juce::ImageButton> makeWaveformButton (const WaveformRow& row, juce::Button::Listener& listener)
+    {
+        auto button = std::make_unique<juce::ImageButton> (row.name);
+        button->setTooltip (TRANS (row.tooltip));
+        button->setButtonText ({});
+        button->setRadioGroupId (waveformRadioGroup);
+        button->addListener (&listener);
+        // The down picture is the one a toggled-on button shows.
+        const auto unlit = row.picture (false);
+        const auto lit = row.picture (true);
+        button->setImages (false, true, true,
+                           unlit, 0.5f, juce::Colour (row.normalOverlay),
+                           lit, 0.7f, juce::Colour (0x00000000),
+                           lit, 1.0f, juce::Colour (0x00000000), 0.0f);
+        return button;
+    }
 } // namespace
 
 LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorToUse,
                             juce::AudioProcessorValueTreeState& stateToUse)
-    : index (indexToUse), processor (processorToUse), state (stateToUse),
+    : index (indexToUse), ids (vornix::ParameterTable::lfoIds()[(size_t) indexToUse]),
+      processor (processorToUse), state (stateToUse),
       relay (numRelaySlots, [this] (int slot, int value) { applyButtonState (slot, value); })
 {
     subSlider = makeRateKnob ("lfo_sub_slider");
@@ -33,21 +67,11 @@ LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorT
     activityLight->setButtonText ({});
     activityLight->setClickingTogglesState (true);
 
-    sineButton = std::make_unique<juce::ImageButton> ("lfo_sine_button");
-    addAndMakeVisible (*sineButton);
-    sineButton->setTooltip (TRANS ("Sine\n"));
-    setUpWaveformButton (*sineButton, vornix::artwork::sine (false), vornix::artwork::sine (true), juce::Colour (0x00f8f8f8));
-
-    squareButton = std::make_unique<juce::ImageButton> ("lfo_square_button");
-    addAndMakeVisible (*squareButton);
-    squareButton->setTooltip (TRANS ("Square"));
-    setUpWaveformButton (*squareButton, vornix::artwork::square (false), vornix::artwork::square (true),
-                         juce::Colour (0x00ffffff));
-
-    sawButton = std::make_unique<juce::ImageButton> ("lfo_saw_button");
-    addAndMakeVisible (*sawButton);
-    sawButton->setTooltip (TRANS ("Saw"));
-    setUpWaveformButton (*sawButton, vornix::artwork::saw (false), vornix::artwork::saw (true), juce::Colour (0x00ffffff));
+    for (size_t k = 0; k < waveformButtons.size(); ++k)
+    {
+        waveformButtons[k] = makeWaveformButton (waveformRows[k], *this);
+        addAndMakeVisible (*waveformButtons[k]);
+    }
 
     amountSlider = std::make_unique<juce::Slider> ("lfo_amount_slider");
     addAndMakeVisible (*amountSlider);
@@ -84,30 +108,24 @@ LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorT
     resetButton->setTooltip (TRANS ("LFO Phase Reset"));
     resetButton->addListener (this);
 
-    const juce::String base = "lfo" + juce::String (index);
-    rateId = base;
-    subId = base + "_sub";
-    amountId = base + "_amount";
-    switchId = base + "_switch";
-    syncId = base + "_sync";
-    resetId = base + "_reset";
-    typeId = base + "_type";
+    const std::pair<const char*, juce::Slider*> sliderRows[] = {
+        { ids.rate, rateSlider.get() }, { ids.sub, subSlider.get() }, { ids.amount, amountSlider.get() }
+    };
+    for (const auto& [id, slider] : sliderRows)
+        sliderAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, *slider));
 
-    rateAttachment = std::make_unique<SliderAttachment> (state, rateId, *rateSlider);
-    subAttachment = std::make_unique<SliderAttachment> (state, subId, *subSlider);
-    amountAttachment = std::make_unique<SliderAttachment> (state, amountId, *amountSlider);
-    switchAttachment = std::make_unique<ButtonAttachment> (state, switchId, *switchButton);
-    syncAttachment = std::make_unique<ButtonAttachment> (state, syncId, *syncButton);
-    resetAttachment = std::make_unique<ButtonAttachment> (state, resetId, *resetButton);
+    const std::pair<const char*, juce::Button*> buttonRows[] = {
+        { ids.onSwitch, switchButton.get() }, { ids.sync, syncButton.get() }, { ids.reset, resetButton.get() }
+    };
+    for (const auto& [id, button] : buttonRows)
+    {
+        buttonAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, *button));
+        state.addParameterListener (id, this);
+        button->setClickingTogglesState (true);
+    }
 
-    state.addParameterListener (switchId, this);
-    state.addParameterListener (syncId, this);
-    state.addParameterListener (resetId, this);
-
-    for (auto* toggling : { static_cast<juce::Button*> (sineButton.get()), static_cast<juce::Button*> (squareButton.get()),
-                            static_cast<juce::Button*> (sawButton.get()), static_cast<juce::Button*> (syncButton.get()),
-                            static_cast<juce::Button*> (switchButton.get()), static_cast<juce::Button*> (resetButton.get()) })
-        toggling->setClickingTogglesState (true);
+    for (auto& waveformButton : waveformButtons)
+        waveformButton->setClickingTogglesState (true);
 
     resetButton->getProperties().set ("tick_reset", true);
     activityLight->setClickingTogglesState (false);
@@ -115,9 +133,9 @@ LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorT
     // The waveform buttons start from the choice the processor holds, shown at once
     // rather than through the relay, so the first frame is already right.
     const int waveform = processor.getLfos().waveform (index);
-    if (waveform >= 0 && waveform <= 2)
+    if (waveform >= 0 && waveform < numWaveforms)
         applyButtonState (typeSlot, waveform);
-    state.addParameterListener (typeId, this);
+    state.addParameterListener (ids.type, this);
 
     setSize (600, 400);
     startTimer (tickIntervalMs);
@@ -125,32 +143,13 @@ LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorT
 
 LFOComponent::~LFOComponent()
 {
-    rateAttachment.reset();
-    subAttachment.reset();
-    amountAttachment.reset();
-    syncAttachment.reset();
-    switchAttachment.reset();
-    resetAttachment.reset();
+    sliderAttachments.clear();
+    buttonAttachments.clear();
 
-    state.removeParameterListener (switchId, this);
-    state.removeParameterListener (syncId, this);
-    state.removeParameterListener (resetId, this);
-    state.removeParameterListener (typeId, this);
+    for (auto* id : { ids.onSwitch, ids.sync, ids.reset, ids.type })
+        state.removeParameterListener (id, this);
 
     stopTimer();
-}
-
-void LFOComponent::setUpWaveformButton (juce::ImageButton& waveformButton, const juce::Image& unlit, const juce::Image& lit,
-                                        juce::Colour normalOverlay)
-{
-    waveformButton.setButtonText ({});
-    waveformButton.setRadioGroupId (waveformRadioGroup);
-    waveformButton.addListener (this);
-    // The down picture is the one a toggled-on button shows.
-    waveformButton.setImages (false, true, true,
-                              unlit, 0.5f, normalOverlay,
-                              lit, 0.7f, juce::Colour (0x00000000),
-                              lit, 1.0f, juce::Colour (0x00000000), 0.0f);
 }
 
 void LFOComponent::paint (juce::Graphics&)
@@ -162,9 +161,8 @@ void LFOComponent::resized()
     subSlider->setBounds (37, 36, 60, 60);
     rateSlider->setBounds (37, 36, 60, 60);
     activityLight->setBounds (92, 110, 25, 18);
-    sineButton->setBounds (14, 36, 25, 27);
-    squareButton->setBounds (14, 73, 25, 25);
-    sawButton->setBounds (16, 108, 21, 23);
+    for (size_t k = 0; k < waveformButtons.size(); ++k)
+        waveformButtons[k]->setBounds (waveformRows[k].bounds);
     amountSlider->setBounds (37, 107, 60, 24);
     syncButton->setBounds (92, 54, 25, 25);
     resetButton->setBounds (92, 110, 25, 18);
@@ -176,7 +174,7 @@ void LFOComponent::timerCallback()
                                                                        : juce::Button::buttonNormal);
 
     // Enable before showing and disable before hiding, so a hidden knob never takes input.
-    if (state.getRawParameterValue (syncId)->load() == 0.0f)
+    if (state.getRawParameterValue (ids.sync)->load() == 0.0f)
     {
         subSlider->setEnabled (false);
         subSlider->setVisible (false);
@@ -196,22 +194,22 @@ void LFOComponent::parameterChanged (const juce::String& parameterID, float newV
 {
     const int value = vornix::ParameterTable::truncated (newValue);
 
-    if (parameterID == switchId)
+    if (parameterID == ids.onSwitch)
     {
         if (value == 0 || value == 1)
             relay.post (switchSlot, value);
     }
-    else if (parameterID == syncId)
+    else if (parameterID == ids.sync)
     {
         if (value == 0 || value == 1)
             relay.post (syncSlot, value);
     }
-    else if (parameterID == typeId)
+    else if (parameterID == ids.type)
     {
-        if (value >= 0 && value <= 2)
+        if (value >= 0 && value < numWaveforms)
             relay.post (typeSlot, value);
     }
-    else if (parameterID == resetId)
+    else if (parameterID == ids.reset)
     {
         if (value == 0 || value == 1)
             relay.post (resetSlot, value);
@@ -236,9 +234,8 @@ void LFOComponent::applyButtonState (int slot, int value)
             break;
 
         case typeSlot:
-            sineButton->setToggleState (value == 0, juce::dontSendNotification);
-            squareButton->setToggleState (value == 1, juce::dontSendNotification);
-            sawButton->setToggleState (value == 2, juce::dontSendNotification);
+            for (size_t k = 0; k < waveformButtons.size(); ++k)
+                waveformButtons[k]->setToggleState (value == (int) k, juce::dontSendNotification);
             break;
 
         case resetSlot:
@@ -254,10 +251,9 @@ void LFOComponent::buttonClicked (juce::Button* clicked)
 {
     resetButton->getProperties().set ("tick_reset", true);
 
-    const std::pair<juce::Button*, int> waveforms[] = { { sineButton.get(), 0 }, { squareButton.get(), 1 }, { sawButton.get(), 2 } };
-
-    for (const auto& [waveformButton, type] : waveforms)
+    for (size_t type = 0; type < waveformButtons.size(); ++type)
     {
+        auto* waveformButton = waveformButtons[type].get();
         if (clicked != waveformButton)
             continue;
 
@@ -265,7 +261,7 @@ void LFOComponent::buttonClicked (juce::Button* clicked)
         if (waveformButton->isOver())
         {
             waveformButton->setToggleState (true, juce::dontSendNotification);
-            setWaveform (type);
+            setWaveform ((int) type);
         }
         return;
     }
@@ -277,7 +273,7 @@ void LFOComponent::buttonClicked (juce::Button* clicked)
         resetButton->setToggleState (false, juce::dontSendNotification);
 
         // The reset is a momentary action: the parameter goes back to off for the host too.
-        if (auto* parameter = state.getParameter (resetId))
+        if (auto* parameter = state.getParameter (ids.reset))
             vornix::EditHistory::setAsGesture (*parameter, 0.0f);
     }
 }
@@ -286,6 +282,6 @@ void LFOComponent::setWaveform (int type)
 {
     processor.setLfoWaveform (index, type);
 
-    if (auto* parameter = state.getParameter (typeId))
+    if (auto* parameter = state.getParameter (ids.type))
         vornix::EditHistory::setAsGesture (*parameter, (float) type * 0.5f);
 }

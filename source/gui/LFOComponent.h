@@ -2,8 +2,12 @@
 
 #include "gui/ButtonStateRelay.h"
 #include "gui/Panel.h"
+#include "state/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <vector>
 
 class QuorAudioPluginProcessor;
 
@@ -45,24 +49,20 @@ private:
     // Message thread: what parameterChanged asks of the buttons.
     void applyButtonState (int slot, int value);
 
-    void setUpWaveformButton (juce::ImageButton&, const juce::Image& unlit, const juce::Image& lit, juce::Colour normalOverlay);
+    static constexpr int numWaveforms = 3;
 
     int index;
-    juce::String rateId, subId, amountId, switchId, syncId, resetId, typeId;
+    const vornix::LfoParameterIds& ids;
     QuorAudioPluginProcessor& processor;
     juce::AudioProcessorValueTreeState& state;
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    std::unique_ptr<SliderAttachment> rateAttachment, subAttachment, amountAttachment;
-    std::unique_ptr<ButtonAttachment> syncAttachment, switchAttachment, resetAttachment;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
 
     std::unique_ptr<juce::Slider> subSlider;
     std::unique_ptr<juce::Slider> rateSlider;
     std::unique_ptr<juce::ToggleButton> activityLight;
-    std::unique_ptr<juce::ImageButton> sineButton;
-    std::unique_ptr<juce::ImageButton> squareButton;
-    std::unique_ptr<juce::ImageButton> sawButton;
+    std::array<std::unique_ptr<juce::ImageButton>, numWaveforms> waveformButtons; // sine, square, saw
     std::unique_ptr<juce::Slider> amountSlider;
     std::unique_ptr<juce::ImageButton> syncButton;
     std::unique_ptr<juce::TextButton> switchButton;

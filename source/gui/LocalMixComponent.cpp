@@ -1,7 +1,7 @@
 #include "gui/LocalMixComponent.h"
 
-LocalMixComponent::LocalMixComponent (int indexToUse, juce::AudioProcessorValueTreeState& stateToUse)
-    : index (indexToUse), state (stateToUse)
+LocalMixComponent::LocalMixComponent (const char* parameterId, juce::AudioProcessorValueTreeState& stateToUse)
+    : state (stateToUse)
 {
     slider = std::make_unique<juce::Slider> ("local_mix");
     addAndMakeVisible (*slider);
@@ -19,7 +19,6 @@ LocalMixComponent::LocalMixComponent (int indexToUse, juce::AudioProcessorValueT
     slider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x008e989b));
     slider->setBounds (0, 0, 12, 141);
 
-    parameterId = "local_mix" + juce::String (index);
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *slider);
 
     slider->getProperties().set ("LED", true);

@@ -3,20 +3,18 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The narrow vertical strip at the right of an LFO column that sets its stage's
-// local dry/wet mix ("local_mix0" … "local_mix5").
+// local dry/wet mix, the parameter with the given ID.
 class LocalMixComponent : public juce::Component
 {
 public:
-    LocalMixComponent (int index, juce::AudioProcessorValueTreeState&);
+    LocalMixComponent (const char* parameterId, juce::AudioProcessorValueTreeState&);
     ~LocalMixComponent() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
-    int index;
     juce::AudioProcessorValueTreeState& state;
-    juce::String parameterId;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     std::unique_ptr<juce::Slider> slider;
 

@@ -72,6 +72,9 @@ DelayPanel::DelayPanel (QuorAudioPluginProcessor& p, juce::AudioProcessorValueTr
                   },
                   std::nullopt)
 {
+    // Without its memory the delay passes audio through; its switch says why.
+    if (! p.delayLinesAvailable.load (std::memory_order_relaxed))
+        button ("delay_switch").setTooltip (TRANS ("Tape Delay unavailable: not enough memory"));
 }
 
 FilterPanel::FilterPanel (QuorAudioPluginProcessor& p, juce::AudioProcessorValueTreeState& s)

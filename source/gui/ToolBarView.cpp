@@ -28,92 +28,135 @@ void setSpreadColours (juce::Slider& slider, juce::uint32 background, juce::uint
 ToolBarView::ToolBarView (QuorAudioPluginProcessor& processorToUse, juce::AudioProcessorValueTreeState& parametersToUse)
     : processor (processorToUse), parameters (parametersToUse), directories (vornix::PresetDirectories::current())
 {
-    presetBox = std::make_unique<juce::ComboBox> ("preset_box");
-    addAndMakeVisible (*presetBox);
-    presetBox->setTooltip (TRANS ("Presets"));
-    presetBox->setEditableText (false);
-    presetBox->setJustificationType (juce::Justification::centredLeft);
-    presetBox->setTextWhenNothingSelected ({});
-    presetBox->setTextWhenNoChoicesAvailable (TRANS ("(no choices)"));
-    for (int i = 0; i < vornix::FactoryPresets::count; ++i)
-        presetBox->addItem (TRANS (vornix::FactoryPresets::names()[(size_t) i]), i + 1);
-    presetBox->addListener (this);
+    struct BoxRow
+    {
+        std::unique_ptr<juce::ComboBox>& box;
+        const char* name;
+        const char* tooltip;
+        const char* textWhenNothingSelected;
+        const char* textWhenNoChoices;
+        juce::StringArray items;
+    };
 
-    previousButton = std::make_unique<juce::TextButton> ("nudge_dec");
-    addAndMakeVisible (*previousButton);
-    previousButton->setTooltip (TRANS ("Previous Preset"));
-    previousButton->setButtonText (TRANS ("<"));
-    previousButton->addListener (this);
-    previousButton->setColour (juce::TextButton::textColourOffId, juce::Colour (presetTextColour));
+    juce::StringArray presetNames;
+    for (const auto* name : vornix::FactoryPresets::names())
+        presetNames.add (name);
+
+    const BoxRow boxRows[] = {
+        { presetBox, "preset_box", "Presets", "", "(no choices)", presetNames },
+        { oversamplingBox, "oversampling_factor_combo_box", "Oversampling Factor", "OF", "x1", { "x1", "x2", "x4", "x8", "x16" } },
+    };
+
+    struct TextButtonRow
+    {
+        std::unique_ptr<juce::TextButton>& button;
+        const char* name;
+        const char* tooltip;
+        const char* text;
+    };
+
+    const TextButtonRow stepRows[] = {
+        { previousButton, "nudge_dec", "Previous Preset", "<" },
+        { nextButton, "nudge_inc", "Next Preset", ">" },
+    };
+
+    struct ImageButtonRow
+    {
+        std::unique_ptr<juce::ImageButton>& button;
+        const char* name;
+        const char* tooltip;
+        juce::Image image;
+    };
+
+    const ImageButtonRow fileRows[] = {
+        { loadButton, "load_Button", "Load", vornix::artwork::loadIcon() },
+        { saveButton, "save_button", "Save", vornix::artwork::saveIcon() },
+    };
+
+    auto addBox = [this] (const BoxRow& row)
+    {
+        row.box = std::make_unique<juce::ComboBox> (row.name);
+        addAndMakeVisible (*row.box);
+        row.box->setTooltip (TRANS (row.tooltip));
+        row.box->setEditableText (false);
+        row.box->setJustificationType (juce::Justification::centredLeft);
+        row.box->setTextWhenNothingSelected (TRANS (row.textWhenNothingSelected));
+        row.box->setTextWhenNoChoicesAvailable (TRANS (row.textWhenNoChoices));
+        for (int i = 0; i < row.items.size(); ++i)
+            row.box->addItem (TRANS (row.items[i]), i + 1);
+        row.box->addListener (this);
+    };
+
+    addBox (boxRows[0]);
+
+    for (const auto& row : stepRows)
+    {
+        row.button = std::make_unique<juce::TextButton> (row.name);
+        addAndMakeVisible (*row.button);
+        row.button->setTooltip (TRANS (row.tooltip));
+        row.button->setButtonText (TRANS (row.text));
+        row.button->addListener (this);
+        row.button->setColour (juce::TextButton::textColourOffId, juce::Colour (presetTextColour));
+    }
     previousButton->setBounds (6, 0, 30, 24);
 
-    nextButton = std::make_unique<juce::TextButton> ("nudge_inc");
-    addAndMakeVisible (*nextButton);
-    nextButton->setTooltip (TRANS ("Next Preset"));
-    nextButton->setButtonText (TRANS (">"));
-    nextButton->addListener (this);
-    nextButton->setColour (juce::TextButton::textColourOffId, juce::Colour (presetTextColour));
+    addBox (boxRows[1]);
 
-    oversamplingBox = std::make_unique<juce::ComboBox> ("oversampling_factor_combo_box");
-    addAndMakeVisible (*oversamplingBox);
-    oversamplingBox->setTooltip (TRANS ("Oversampling Factor"));
-    oversamplingBox->setEditableText (false);
-    oversamplingBox->setJustificationType (juce::Justification::centredLeft);
-    oversamplingBox->setTextWhenNothingSelected (TRANS ("OF"));
-    oversamplingBox->setTextWhenNoChoicesAvailable (TRANS ("x1"));
-    oversamplingBox->addItem (TRANS ("x1"), 1);
-    oversamplingBox->addItem (TRANS ("x2"), 2);
-    oversamplingBox->addItem (TRANS ("x4"), 3);
-    oversamplingBox->addItem (TRANS ("x8"), 4);
-    oversamplingBox->addItem (TRANS ("x16"), 5);
-    oversamplingBox->addListener (this);
+    for (const auto& row : fileRows)
+    {
+        row.button = std::make_unique<juce::ImageButton> (row.name);
+        addAndMakeVisible (*row.button);
+        row.button->setTooltip (TRANS (row.tooltip));
+        row.button->setButtonText ({});
+        row.button->addListener (this);
+        setButtonImage (*row.button, row.image);
+    }
 
-    loadButton = std::make_unique<juce::ImageButton> ("load_Button");
-    addAndMakeVisible (*loadButton);
-    loadButton->setTooltip (TRANS ("Load"));
-    loadButton->setButtonText ({});
-    loadButton->addListener (this);
-    setButtonImage (*loadButton, vornix::artwork::loadIcon());
-
-    saveButton = std::make_unique<juce::ImageButton> ("save_button");
-    addAndMakeVisible (*saveButton);
-    saveButton->setTooltip (TRANS ("Save"));
-    saveButton->setButtonText ({});
-    saveButton->addListener (this);
-    setButtonImage (*saveButton, vornix::artwork::saveIcon());
+    const std::pair<int, juce::uint32> volumeColours[] = {
+        { juce::Slider::backgroundColourId, 0xff212121 },
+        { juce::Slider::thumbColourId, 0xff878787 },
+        { juce::Slider::trackColourId, 0x50ffffff },
+        { juce::Slider::rotarySliderFillColourId, 0xff181f22 },
+        { juce::Slider::rotarySliderOutlineColourId, 0xff263238 },
+        { juce::Slider::textBoxTextColourId, 0x00008000 },
+        { juce::Slider::textBoxBackgroundColourId, 0xff263238 },
+        { juce::Slider::textBoxHighlightColourId, 0x0042a2c8 },
+        { juce::Slider::textBoxOutlineColourId, 0x008e989b },
+    };
 
     volumeSlider = std::make_unique<juce::Slider> ("output_volume_slider");
     addAndMakeVisible (*volumeSlider);
     volumeSlider->setTooltip (TRANS ("Volume\n"));
     volumeSlider->setSliderStyle (juce::Slider::LinearBar);
     volumeSlider->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    volumeSlider->setColour (juce::Slider::backgroundColourId, juce::Colour (0xff212121));
-    volumeSlider->setColour (juce::Slider::thumbColourId, juce::Colour (0xff878787));
-    volumeSlider->setColour (juce::Slider::trackColourId, juce::Colour (0x50ffffff));
-    volumeSlider->setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xff181f22));
-    volumeSlider->setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff263238));
-    volumeSlider->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0x00008000));
-    volumeSlider->setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff263238));
-    volumeSlider->setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0x0042a2c8));
-    volumeSlider->setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x008e989b));
+    for (const auto& [colourId, argb] : volumeColours)
+        volumeSlider->setColour (colourId, juce::Colour (argb));
     volumeSlider->addListener (this);
 
-    stereoRight = std::make_unique<juce::Slider> ("stereo_width_right");
-    addAndMakeVisible (*stereoRight);
-    stereoRight->setTooltip (TRANS ("Stereo Spread"));
-    stereoRight->setSliderStyle (juce::Slider::LinearHorizontal);
-    stereoRight->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    setSpreadColours (*stereoRight, 0xff212121, 0xa0ffffff, 0x50ffffff);
-    stereoRight->addListener (this);
+    // The two halves of the spread; only the left one, bound to no parameter, sets its own range.
+    struct SpreadRow
+    {
+        std::unique_ptr<juce::Slider>& slider;
+        const char* name;
+        juce::uint32 track;
+    };
 
-    stereoLeft = std::make_unique<juce::Slider> ("stereo_width_left");
-    addAndMakeVisible (*stereoLeft);
-    stereoLeft->setTooltip (TRANS ("Stereo Spread"));
+    const SpreadRow spreadRows[] = {
+        { stereoRight, "stereo_width_right", 0x50ffffff },
+        { stereoLeft, "stereo_width_left", 0xffffffff },
+    };
+
+    for (const auto& row : spreadRows)
+    {
+        row.slider = std::make_unique<juce::Slider> (row.name);
+        addAndMakeVisible (*row.slider);
+        row.slider->setTooltip (TRANS ("Stereo Spread"));
+        row.slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        row.slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+        setSpreadColours (*row.slider, 0xff212121, 0xa0ffffff, row.track);
+        row.slider->addListener (this);
+    }
     stereoLeft->setRange (0.0, 2.0, 0.01);
-    stereoLeft->setSliderStyle (juce::Slider::LinearHorizontal);
-    stereoLeft->setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
-    setSpreadColours (*stereoLeft, 0xff212121, 0xa0ffffff, 0xffffffff);
-    stereoLeft->addListener (this);
 
     stereoDivider = std::make_unique<StereoWidthDivider>();
     addAndMakeVisible (*stereoDivider);
@@ -136,9 +179,9 @@ ToolBarView::ToolBarView (QuorAudioPluginProcessor& processorToUse, juce::AudioP
     if (const auto* item = library.findById (remembered))
         presetBox->setTextWhenNothingSelected (item->name + " * ");
 
-    oversamplingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (parameters, "oversampling_parameter", *oversamplingBox);
-    stereoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, "stereo_width_parameter", *stereoRight);
-    volumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, "output_volume_parameter", *volumeSlider);
+    oversamplingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (parameters, vornix::ids::oversampling, *oversamplingBox);
+    stereoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, vornix::ids::stereoWidth, *stereoRight);
+    volumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, vornix::ids::outputVolume, *volumeSlider);
 
     // A single channel has no spread: the sliders are greyed out and locked, and the
     // parameter keeps its value for when the track is stereo again.

@@ -1,7 +1,10 @@
 #include "state/ParameterTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace vornix
 {
@@ -13,121 +16,168 @@ namespace
     constexpr auto T = ReadingRule::step;
     constexpr auto X = ReadingRule::truncatedChoice;
 
-    const std::array<ParameterSpec, numParameters> table { {
-        { "hp_parameter", "HP Cutoff", 0.0f, 20000.0f, 0.1f, 0.2f, 5.0f, C },
-        { "hp_resonance_parameter", "HP Resonance", 0.707f, 4.0f, 0.1f, 1.0f, 0.707f, C },
-        { "local_mix0", "HP Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo0_amount", "LFO Zero Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo0", "LFO Zero", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo0_sub", "LFO Zero Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo0_switch", "LFO Zero", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo0_sync", "LFO Zero Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo0_type", "LFO Zero Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo0_reset", "LFO Zero Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "drive_on_parameter", "Drive On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
-        { "drive_parameter", "Drive Amount", 0.0f, 100.0f, 0.1f, 0.5f, 0.0f, C },
-        { "crossfade_parameter", "Hard/Soft XFade", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "local_mix1", "Drive Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo1_amount", "LFO One Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo1", "LFO One", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo1_sub", "LFO One Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo1_switch", "LFO One", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo1_sync", "LFO One Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo1_type", "LFO One Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo1_reset", "LFO One Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "latch_parameter", "Drive/Vornix Link", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "vornix_on_parameter", "Vornix On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
-        { "vornix_parameter", "Vornix Amount", 0.0f, 100.0f, 0.1f, 0.5f, 0.0f, C },
-        { "local_mix2", "Vornix Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo2_amount", "LFO Two Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo2", "LFO Two", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo2_sub", "LFO Two Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo2_switch", "LFO Two", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo2_sync", "LFO Two Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo2_type", "LFO Two Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo2_reset", "LFO Two Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "crush_on_parameter", "Crush On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
-        { "bit_depth_parameter", "Crush Amount", 0.0f, 100.0f, 0.01f, 0.5f, 0.0f, C },
-        { "local_mix3", "Crush Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo3_amount", "LFO Three Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo3", "LFO Three", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo3_sub", "LFO Three Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo3_switch", "LFO Three", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo3_sync", "LFO Three Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo3_type", "LFO Three Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo3_reset", "LFO Three Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "delay_on_parameter", "Delay On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
-        { "delay_time", "Delay Time", 0.0f, 2000.0f, 0.0f, 1.0f, 0.0f, C },
-        { "tape_warble", "Tape Warble Speed", 0.1f, 0.5f, 0.0f, 1.0f, 0.1f, C },
-        { "delay_feedback", "Delay Feedback", 0.0f, 1.0f, 0.0f, 1.0f, 0.3f, C },
-        { "local_mix4", "Delay Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo4_amount", "LFO Four Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo4", "LFO Four", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo4_sub", "LFO Four Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo4_switch", "LFO Four", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo4_sync", "LFO Four Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo4_type", "LFO Four Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo4_reset", "LFO Four Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "filter_cutoff_parameter", "LP Cutoff", 0.0f, 20000.0f, 0.1f, 0.2f, 20000.0f, C },
-        { "filter_resonance_parameter", "LP Resonance", 0.707f, 4.0f, 0.1f, 1.0f, 0.707f, C },
-        { "low_pass_on_parameter", "LP On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
-        { "local_mix5", "LP Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C },
-        { "lfo5_amount", "LFO Five Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "lfo5", "LFO Five", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo5_sub", "LFO Five Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo5_switch", "LFO Five", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo5_sync", "LFO Five Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo5_type", "LFO Five Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo5_reset", "LFO Five Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo6_amount", "LFO Six Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
-        { "envelope_follower_parameter", "Envelope Follower", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "mix_parameter", "FX Amount", 0.0f, 100.0f, 0.0f, 1.0f, 50.0f, C },
-        { "lfo6", "LFO Six", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
-        { "lfo6_sub", "LFO Six Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
-        { "lfo6_switch", "LFO Six", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo6_sync", "LFO Six Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
-        { "lfo6_type", "LFO Six Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
-        { "lfo6_reset", "LFO Six Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
-        { "output_volume_parameter", "Output Volume", 0.0f, 1.0f, 0.1f, 1.0f, 1.0f, C },
-        { "stereo_width_parameter", "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, C },
-        { "oversampling_parameter", "Oversampling Factor", 0.0f, 4.0f, 0.0f, 1.0f, 0.0f, X },
+    enum class LfoField { amount, rate, sub, onSwitch, sync, type, reset };
+    constexpr int numLfoFields = 7;
+
+    // One field of every LFO group: how its ID continues "lfo<k>" and its name
+    // continues "LFO <number>", and the rest of its row.
+    struct LfoFieldSpec
+    {
+        const char* idSuffix;
+        const char* nameSuffix;
+        float minimum, maximum, interval, skew, defaultValue;
+        ReadingRule rule;
+    };
+
+    constexpr std::array<LfoFieldSpec, numLfoFields> lfoFields { {
+        { "_amount", " Amount", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
+        { "", "", 0.0f, 20.0f, 0.01f, 0.5f, 0.0f, C },
+        { "_sub", " Sub Sync", 0.0f, 4.0f, 1.0f, 1.0f, 0.0f, T },
+        { "_switch", "", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
+        { "_sync", " Sync", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
+        { "_type", " Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
+        { "_reset", " Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
     } };
 
-    const std::array<LfoParameterIds, numLfos> lfoTable { {
-        { "lfo0_amount", "lfo0", "lfo0_sub", "lfo0_switch", "lfo0_sync", "lfo0_type", "lfo0_reset" },
-        { "lfo1_amount", "lfo1", "lfo1_sub", "lfo1_switch", "lfo1_sync", "lfo1_type", "lfo1_reset" },
-        { "lfo2_amount", "lfo2", "lfo2_sub", "lfo2_switch", "lfo2_sync", "lfo2_type", "lfo2_reset" },
-        { "lfo3_amount", "lfo3", "lfo3_sub", "lfo3_switch", "lfo3_sync", "lfo3_type", "lfo3_reset" },
-        { "lfo4_amount", "lfo4", "lfo4_sub", "lfo4_switch", "lfo4_sync", "lfo4_type", "lfo4_reset" },
-        { "lfo5_amount", "lfo5", "lfo5_sub", "lfo5_switch", "lfo5_sync", "lfo5_type", "lfo5_reset" },
-        { "lfo6_amount", "lfo6", "lfo6_sub", "lfo6_switch", "lfo6_sync", "lfo6_type", "lfo6_reset" },
-    } };
+    constexpr std::array<const char*, numLfos> lfoNumbers { "Zero", "One", "Two", "Three", "Four", "Five", "Six" };
+
+    // The LFO groups' IDs and names, derived once and kept for the life of the program.
+    struct LfoTexts
+    {
+        std::array<std::array<std::string, numLfoFields>, numLfos> ids, names;
+        std::array<LfoParameterIds, numLfos> idTable {};
+    };
+
+    const LfoTexts& lfoTexts()
+    {
+        static const LfoTexts texts = []
+        {
+            LfoTexts t;
+
+            for (size_t k = 0; k < (size_t) numLfos; ++k)
+            {
+                for (size_t f = 0; f < lfoFields.size(); ++f)
+                {
+                    t.ids[k][f] = "lfo" + std::to_string (k) + lfoFields[f].idSuffix;
+                    t.names[k][f] = std::string ("LFO ") + lfoNumbers[k] + lfoFields[f].nameSuffix;
+                }
+
+                const auto& id = t.ids[k];
+                t.idTable[k] = { id[0].c_str(), id[1].c_str(), id[2].c_str(), id[3].c_str(),
+                                 id[4].c_str(), id[5].c_str(), id[6].c_str() };
+            }
+
+            return t;
+        }();
+
+        return texts;
+    }
+
+    ParameterSpec lfoRow (int k, LfoField field)
+    {
+        const auto f = (size_t) field;
+        const auto& spec = lfoFields[f];
+        const auto& texts = lfoTexts();
+        return { texts.ids[(size_t) k][f].c_str(), texts.names[(size_t) k][f].c_str(),
+                 spec.minimum, spec.maximum, spec.interval, spec.skew, spec.defaultValue, spec.rule };
+    }
+
+    // The rows in the order hosts index them. Each stage's rows are followed by its
+    // LFO group; only LFO six's amount stands apart from the rest of its group.
+    std::array<ParameterSpec, numParameters> buildTable()
+    {
+        std::vector<ParameterSpec> rows;
+        auto add = [&rows] (std::initializer_list<ParameterSpec> more) { rows.insert (rows.end(), more); };
+        auto addLfo = [&rows] (int k, LfoField first)
+        {
+            for (auto f = (int) first; f < numLfoFields; ++f)
+                rows.push_back (lfoRow (k, (LfoField) f));
+        };
+
+        add ({ { ids::hpCutoff, "HP Cutoff", 0.0f, 20000.0f, 0.1f, 0.2f, 5.0f, C },
+               { ids::hpResonance, "HP Resonance", 0.707f, 4.0f, 0.1f, 1.0f, 0.707f, C },
+               { ids::hpMix, "HP Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (0, LfoField::amount);
+        add ({ { ids::driveOn, "Drive On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
+               { ids::driveAmount, "Drive Amount", 0.0f, 100.0f, 0.1f, 0.5f, 0.0f, C },
+               { ids::crossfade, "Hard/Soft XFade", 0.0f, 1.0f, 0.1f, 1.0f, 0.0f, C },
+               { ids::driveMix, "Drive Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (1, LfoField::amount);
+        add ({ { ids::latch, "Drive/Vornix Link", 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, S },
+               { ids::vornixOn, "Vornix On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
+               { ids::vornixAmount, "Vornix Amount", 0.0f, 100.0f, 0.1f, 0.5f, 0.0f, C },
+               { ids::vornixMix, "Vornix Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (2, LfoField::amount);
+        add ({ { ids::crushOn, "Crush On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
+               { ids::crushAmount, "Crush Amount", 0.0f, 100.0f, 0.01f, 0.5f, 0.0f, C },
+               { ids::crushMix, "Crush Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (3, LfoField::amount);
+        add ({ { ids::delayOn, "Delay On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
+               { ids::delayTime, "Delay Time", 0.0f, 2000.0f, 0.0f, 1.0f, 0.0f, C },
+               { ids::tapeWarble, "Tape Warble Speed", 0.1f, 0.5f, 0.0f, 1.0f, 0.1f, C },
+               { ids::delayFeedback, "Delay Feedback", 0.0f, 1.0f, 0.0f, 1.0f, 0.3f, C },
+               { ids::delayMix, "Delay Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (4, LfoField::amount);
+        add ({ { ids::lpCutoff, "LP Cutoff", 0.0f, 20000.0f, 0.1f, 0.2f, 20000.0f, C },
+               { ids::lpResonance, "LP Resonance", 0.707f, 4.0f, 0.1f, 1.0f, 0.707f, C },
+               { ids::lpOn, "LP On", 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, S },
+               { ids::lpMix, "LP Mix", 0.0f, 1.0f, 0.01f, 1.0f, 1.0f, C } });
+        addLfo (5, LfoField::amount);
+        add ({ lfoRow (6, LfoField::amount),
+               { ids::envelopeFollower, "Envelope Follower", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
+               { ids::fxAmount, "FX Amount", 0.0f, 100.0f, 0.0f, 1.0f, 50.0f, C } });
+        addLfo (6, LfoField::rate);
+        add ({ { ids::outputVolume, "Output Volume", 0.0f, 1.0f, 0.1f, 1.0f, 1.0f, C },
+               { ids::stereoWidth, "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, C },
+               { ids::oversampling, "Oversampling Factor", 0.0f, 4.0f, 0.0f, 1.0f, 0.0f, X } });
+
+        jassert (rows.size() == (size_t) numParameters);
+        std::array<ParameterSpec, numParameters> table {};
+        std::copy_n (rows.begin(), table.size(), table.begin());
+        return table;
+    }
 } // namespace
 
 const std::array<ParameterSpec, numParameters>& ParameterTable::rows()
 {
+    static const auto table = buildTable();
     return table;
 }
 
 const std::array<LfoParameterIds, numLfos>& ParameterTable::lfoIds()
 {
-    return lfoTable;
+    return lfoTexts().idTable;
 }
 
 const ParameterSpec* ParameterTable::find (juce::StringRef id)
 {
-    for (auto& row : table)
+    for (auto& row : rows())
         if (std::strcmp (row.id, id.text.getAddress()) == 0)
             return &row;
 
     return nullptr;
 }
 
+int ParameterTable::indexOf (const char* id) noexcept
+{
+    const auto& table = rows();
+
+    for (size_t row = 0; row < table.size(); ++row)
+        if (table[row].id == id)
+            return (int) row;
+
+    for (size_t row = 0; row < table.size(); ++row)
+        if (std::strcmp (table[row].id, id) == 0)
+            return (int) row;
+
+    return -1;
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout ParameterTable::createLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (auto& row : table)
+    for (auto& row : rows())
     {
         juce::NormalisableRange<float> range (row.minimum, row.maximum, row.interval, row.skew, false);
 

@@ -28,18 +28,25 @@ struct ParameterSpec
     ReadingRule rule;
 };
 
-// The IDs of one LFO group; hosts, presets and the editor address them by these strings.
-struct LfoParameterIds
+// One field per parameter of an LFO group (its ID, its bound value, ...).
+template <typename T>
+struct LfoFields
 {
-    const char* amount;
-    const char* rate;
-    const char* sub;
-    const char* onSwitch;
-    const char* sync;
-    const char* type;
-    const char* reset;
+    T amount;
+    T rate;
+    T sub;
+    T onSwitch;
+    T sync;
+    T type;
+    T reset;
 };
 
+// The IDs of one LFO group, derived from its index: LFO k's are "lfo<k>" followed by
+// "_amount", "", "_sub", "_switch", "_sync", "_type" and "_reset". Hosts, presets
+// and the editor address them by these strings.
+using LfoParameterIds = LfoFields<const char*>;
+
+// The IDs of every parameter outside the LFO groups; the table's rows use these names.
 namespace ids
 {
     inline constexpr const char* hpCutoff = "hp_parameter";
@@ -84,6 +91,11 @@ public:
 
     // nullptr when no parameter has this ID.
     static const ParameterSpec* find (juce::StringRef id);
+
+    // The row of this ID in rows(), or -1 when no parameter has it. An ID given by
+    // its name in ids:: or lfoIds() is found by its address before any text is
+    // compared, so the audio thread's per-block lookups cost a few comparisons.
+    static int indexOf (const char* id) noexcept;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 

@@ -1,21 +1,17 @@
 #include "dsp/CrushStage.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+using namespace vornix::test;
+
 namespace
 {
-    void run (vornix::CrushStage& stage, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        stage.process (context);
-    }
-
     void prepareStage (vornix::CrushStage& stage, int numChannels, float amount, float mix, int oversamplingIndex = 0)
     {
         stage.prepare ({ 48000.0, 512, static_cast<juce::uint32> (numChannels) });
@@ -214,24 +210,27 @@ TEST (CrushStage, LocalMixBlendsInputWithHeldValue)
     }
 }
 
-TEST (CrushStage, BypassedBlockWritesNothingAndAdvancesAmount)
+template <>
+struct vornix::test::BypassCase<vornix::CrushStage>
 {
-    vornix::CrushStage stage;
-    prepareStage (stage, 1, 100.0f, 1.0f);
-    stage.setAmount (0.0f); // ramps over 6000 steps
+    static void prepare (vornix::CrushStage& stage)
+    {
+        prepareStage (stage, 1, 100.0f, 1.0f);
+        stage.setAmount (0.0f); // ramps over 6000 steps
+    }
 
-    auto buffer = risingInput (1, 6000);
-    auto input (buffer);
-    run (stage, buffer, true);
-
-    for (int i = 0; i < 6000; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i));
+    static juce::AudioBuffer<float> input() { return risingInput (1, 6000); }
 
     // The ramp is over, so amount 0 now captures every sample.
-    juce::AudioBuffer<float> next (1, 2);
-    next.setSample (0, 0, 0.125f);
-    next.setSample (0, 1, 0.375f);
-    run (stage, next);
-    EXPECT_EQ (next.getSample (0, 0), 0.125f);
-    EXPECT_EQ (next.getSample (0, 1), 0.375f);
-}
+    static void expectRampMoved (vornix::CrushStage& stage)
+    {
+        juce::AudioBuffer<float> next (1, 2);
+        next.setSample (0, 0, 0.125f);
+        next.setSample (0, 1, 0.375f);
+        run (stage, next);
+        EXPECT_EQ (next.getSample (0, 0), 0.125f);
+        EXPECT_EQ (next.getSample (0, 1), 0.375f);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P (CrushStage, StageBypass, vornix::CrushStage);

@@ -1,27 +1,21 @@
 #include "dsp/DelayStage.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #if JUCE_LINUX
- #include <sys/resource.h>
- #include <unistd.h>
+ #include "ScopedAddressSpaceLimit.h"
 #endif
+
+using namespace vornix::test;
 
 namespace
 {
-    void run (vornix::DelayStage& stage, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        stage.process (context);
-    }
-
     // Ramp length 0 makes delay time, feedback and mix jump to their targets.
     void prepareStage (vornix::DelayStage& stage, double rate, int numChannels, float delaySeconds, float feedback, float mix)
     {
@@ -305,47 +299,30 @@ TEST (DelayStage, PrepareAndResetKeepTheLineContents)
     EXPECT_FLOAT_EQ (silence.getSample (0, 30), 1.0f);
 }
 
-TEST (DelayStage, BypassedBlockWritesNothingAndAdvancesTheRamps)
+template <>
+struct vornix::test::BypassCase<vornix::DelayStage>
 {
-    vornix::DelayStage stage;
-    prepareStage (stage, 8000.0, 1, 0.1f, 0.0f, 1.0f);
-    stage.setRampLength (0.5);
-    stage.setDelayTime (0.0f); // reached after 4000 steps
+    static void prepare (vornix::DelayStage& stage)
+    {
+        prepareStage (stage, 8000.0, 1, 0.1f, 0.0f, 1.0f);
+        stage.setRampLength (0.5);
+        stage.setDelayTime (0.0f); // reached after 4000 steps
+    }
 
-    juce::AudioBuffer<float> buffer (1, 4000);
-    for (int i = 0; i < 4000; ++i)
-        buffer.setSample (0, i, 0.3f);
-
-    run (stage, buffer, true);
-
-    for (int i = 0; i < 4000; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), 0.3f);
+    static juce::AudioBuffer<float> input() { return constant (1, 4000, 0.3f); }
 
     // Delay time 0 reached: the input passes at full level.
-    juce::AudioBuffer<float> next (1, 1);
-    next.setSample (0, 0, 0.6f);
-    run (stage, next);
-    EXPECT_EQ (next.getSample (0, 0), 0.6f);
-}
+    static void expectRampMoved (vornix::DelayStage& stage) { expectNextSample (stage, 0.6f, 0.6f, 0.0); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P (DelayStage, StageBypass, vornix::DelayStage);
 
 #if JUCE_LINUX
-namespace
-{
-    long statmPages (int field)
-    {
-        std::ifstream statm ("/proc/self/statm");
-        long values[2] {};
-        statm >> values[0] >> values[1];
-        return values[field];
-    }
-}
-
 // 393 MB are reserved per instance, but only the part used at the prepared rate may
 // cost resident memory, and prepare must have committed that part already.
 TEST (DelayStage, CommitsOnlyTheUsedPartOfTheLines)
 {
-    const auto pageSize = sysconf (_SC_PAGESIZE);
-    const auto residentBytes = [pageSize] { return statmPages (1) * pageSize; };
+    const auto residentBytes = [] { return ScopedAddressSpaceLimit::residentBytes(); };
 
     const auto before = residentBytes();
     vornix::DelayStage stage;
@@ -359,19 +336,34 @@ TEST (DelayStage, CommitsOnlyTheUsedPartOfTheLines)
     EXPECT_LT (prepared - before, usedBytes + (16L << 20));
 }
 
-TEST (DelayStage, ThrowsWhenTheLinesCannotBeAllocated)
+// Memory refused at prepare leaves a stage without lines that passes audio through
+// unchanged; a later prepare with memory to spare gets the lines and delays again.
+TEST (DelayStage, PassesAudioThroughWhileItsLinesAreRefused)
 {
-    rlimit original {};
-    ASSERT_EQ (getrlimit (RLIMIT_AS, &original), 0);
+    vornix::DelayStage stage;
 
-    const auto pageSize = sysconf (_SC_PAGESIZE);
-    rlimit tight = original;
-    tight.rlim_cur = static_cast<rlim_t> (statmPages (0) * pageSize + (64L << 20));
-    ASSERT_EQ (setrlimit (RLIMIT_AS, &tight), 0);
+    {
+        ScopedAddressSpaceLimit limit (64L << 20);
+        ASSERT_TRUE (limit.isActive());
+        prepareStage (stage, 1024.0, 2, 0.015625f, 0.5f, 1.0f); // 16 samples
+    }
 
-    auto construct = [] { vornix::DelayStage stage; };
-    EXPECT_THROW (construct(), std::bad_alloc);
+    EXPECT_FALSE (stage.hasLines());
+    EXPECT_EQ (stage.getUsedLength(), 0);
 
-    ASSERT_EQ (setrlimit (RLIMIT_AS, &original), 0);
+    auto buffer = impulse (2, 256);
+    const auto input (buffer);
+    run (stage, buffer);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << ch << " " << i;
+
+    prepareStage (stage, 1024.0, 1, 0.015625f, 0.0f, 1.0f);
+    EXPECT_TRUE (stage.hasLines());
+
+    auto again = impulse (1, 256);
+    run (stage, again);
+    EXPECT_EQ (nonZeroIndices (again, 0), std::vector<int> { 14 });
 }
 #endif

@@ -1,20 +1,16 @@
 #include "dsp/DriveStage.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+using namespace vornix::test;
+
 namespace
 {
-    void run (vornix::DriveStage& stage, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        stage.process (context);
-    }
-
     void prepareStage (vornix::DriveStage& stage, int numChannels, float drive, float crossfade, float mix)
     {
         stage.prepare ({ 48000.0, 512, static_cast<juce::uint32> (numChannels) });
@@ -156,25 +152,22 @@ TEST (DriveStage, MixAndOnGainJumpWithoutRamp)
     EXPECT_FLOAT_EQ (buffer.getSample (1, 1), 0.05f);
 }
 
-// A bypassed block leaves the audio alone and moves drive by the block length.
-TEST (DriveStage, BypassedBlockWritesNothingAndAdvancesDrive)
+// Drive moves by the bypassed block's length: the next sample takes step 1001 of 6000.
+template <>
+struct vornix::test::BypassCase<vornix::DriveStage>
 {
-    vornix::DriveStage stage;
-    prepareStage (stage, 1, 0.0f, 1.0f, 1.0f);
-    stage.setDrive (100.0f);
+    static void prepare (vornix::DriveStage& stage)
+    {
+        prepareStage (stage, 1, 0.0f, 1.0f, 1.0f);
+        stage.setDrive (100.0f);
+    }
 
-    juce::AudioBuffer<float> buffer (1, 1000);
-    for (int i = 0; i < 1000; ++i)
-        buffer.setSample (0, i, 0.01f);
+    static juce::AudioBuffer<float> input() { return constant (1, 1000, 0.01f); }
 
-    run (stage, buffer, true);
+    static void expectRampMoved (vornix::DriveStage& stage)
+    {
+        expectNextSample (stage, 0.01f, (1.0 + 0.49 * 100.0 * 1001.0 / 6000.0) * 0.01, 1.0e-5);
+    }
+};
 
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), 0.01f);
-
-    juce::AudioBuffer<float> next (1, 1);
-    next.setSample (0, 0, 0.01f);
-    run (stage, next);
-
-    EXPECT_NEAR (next.getSample (0, 0), (1.0 + 0.49 * 100.0 * 1001.0 / 6000.0) * 0.01, 1.0e-5);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (DriveStage, StageBypass, vornix::DriveStage);

@@ -1,32 +1,19 @@
 #include "dsp/OutputCompressor.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+using namespace vornix::test;
 
 namespace
 {
     const double threshold = std::pow (10.0, -1.0 / 20.0); // -1 dB
     constexpr double twoPi = 6.283185307179586;
 
-    void run (vornix::OutputCompressor& compressor, juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        compressor.process (context);
-    }
-
-    juce::AudioBuffer<float> constant (int numChannels, int numSamples, float value)
-    {
-        juce::AudioBuffer<float> buffer (numChannels, numSamples);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                buffer.setSample (ch, i, value);
-
-        return buffer;
-    }
 
     // Ratio 2: above the threshold the gain is (level / threshold)^(1/2 - 1).
     double gainAt (double level)
@@ -122,18 +109,15 @@ TEST (OutputCompressor, ResetForgetsThePastAndExtraChannelsPassUnchanged)
     EXPECT_EQ (stereo.getSample (1, 0), 3.0f);
 }
 
-TEST (OutputCompressor, RecoversFromANonFiniteInputAtTheNextBlock)
+// 0.5 is below the threshold, so it passes unchanged once the detector is sane again.
+template <>
+struct vornix::test::NonFiniteCase<vornix::OutputCompressor>
 {
-    vornix::OutputCompressor compressor;
-    compressor.prepare ({ 48000.0, 512, 1 });
+    static void prepare (vornix::OutputCompressor& compressor) { compressor.prepare ({ 48000.0, 512, 1 }); }
 
-    auto buffer = constant (1, 16, 0.5f);
-    buffer.setSample (0, 4, std::numeric_limits<float>::quiet_NaN());
-    run (compressor, buffer);
+    static constexpr int numSamples = 16;
+    static constexpr int nanIndex = 4;
+    static constexpr float level = 0.5f;
+};
 
-    auto next = constant (1, 16, 0.5f);
-    run (compressor, next);
-
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ (next.getSample (0, i), 0.5f);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (OutputCompressor, StageNonFiniteInput, vornix::OutputCompressor);

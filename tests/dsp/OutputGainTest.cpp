@@ -1,18 +1,12 @@
 #include "dsp/OutputGain.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace
-{
-    void run (vornix::OutputGain& gain, juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        gain.process (context);
-    }
-}
+using namespace vornix::test;
 
 // A gain change glides over 0.125 s (6000 frames at 48 kHz): frame n uses step n + 1,
 // the same value on channels 0 and 1. A third channel is not the gain's business.

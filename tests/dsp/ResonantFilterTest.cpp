@@ -1,5 +1,7 @@
 #include "dsp/ResonantFilter.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,19 +9,13 @@
 #include <limits>
 #include <vector>
 
+using namespace vornix::test;
+
 namespace
 {
     using Type = vornix::ResonantFilter::FilterType;
 
     constexpr double pi = 3.14159265358979323846;
-
-    void run (vornix::ResonantFilter& filter, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        filter.process (context);
-    }
 
     // The coefficients follow the cutoff and resonance the smoothers reached in the
     // previous block, so one silent sample loads them before the state is cleared.
@@ -42,7 +38,7 @@ namespace
         filter.setResonance (resonance);
         filter.setCutoff (cutoff);
         filter.setMix (mix);
-        filter.setOnGainTarget (1.0f);
+        filter.setOnGain (1.0f);
         settle (filter, numChannels);
     }
 
@@ -165,7 +161,7 @@ TEST (ResonantFilter, LocalMixBlendsDryTimesOnGainWithTheResponseToTheScaledInpu
         filter.setResonance (4.0f);
         filter.setCutoff (3000.0f);
         filter.setMix (0.0f);
-        filter.setOnGainTarget (0.5f);
+        filter.setOnGain (0.5f);
         settle (filter, 2);
 
         juce::AudioBuffer<float> buffer (2, 64);
@@ -250,7 +246,7 @@ TEST (ResonantFilter, CoefficientsMoveOnlyWhenRecomputed)
     filter.setResonance (0.707f);
     filter.setCutoff (100.0f);
     filter.setMix (1.0f);
-    filter.setOnGainTarget (1.0f);
+    filter.setOnGain (1.0f);
     settle (filter, 1);
 
     filter.setCutoff (10000.0f); // no ramp: the target is reached at the next read
@@ -280,19 +276,15 @@ TEST (ResonantFilter, RejectsInvalidCutoffAndResonance)
     EXPECT_EQ (filter.getResonanceTarget(), 0.1f);
 }
 
-TEST (ResonantFilter, RecoversFromANonFiniteInputAtTheNextBlock)
+// Silence after the NaN must come out as silence: the integrators start afresh.
+template <>
+struct vornix::test::NonFiniteCase<vornix::ResonantFilter>
 {
-    vornix::ResonantFilter filter;
-    prepareFilter (filter, 48000.0, 1, Type::lowPass, 1000.0f, 0.707f);
+    static void prepare (vornix::ResonantFilter& filter) { prepareFilter (filter, 48000.0, 1, Type::lowPass, 1000.0f, 0.707f); }
 
-    juce::AudioBuffer<float> buffer (1, 32);
-    buffer.clear();
-    buffer.setSample (0, 5, std::numeric_limits<float>::quiet_NaN());
-    run (filter, buffer);
+    static constexpr int numSamples = 32;
+    static constexpr int nanIndex = 5;
+    static constexpr float level = 0.0f;
+};
 
-    buffer.clear();
-    run (filter, buffer);
-
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ (buffer.getSample (0, i), 0.0f);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (ResonantFilter, StageNonFiniteInput, vornix::ResonantFilter);

@@ -1,17 +1,15 @@
 #include "dsp/StereoWidth.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using namespace vornix::test;
+
 namespace
 {
-    void run (vornix::StereoWidth& width, juce::AudioBuffer<float>& buffer)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        width.process (context);
-    }
 
     juce::AudioBuffer<float> frames (int numChannels, int numSamples, float left, float right)
     {

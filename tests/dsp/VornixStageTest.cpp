@@ -1,20 +1,16 @@
 #include "dsp/VornixStage.h"
 
+#include "dsp/StageHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+using namespace vornix::test;
+
 namespace
 {
-    void run (vornix::VornixStage& stage, juce::AudioBuffer<float>& buffer, bool bypassed = false)
-    {
-        juce::dsp::AudioBlock<float> block (buffer);
-        juce::dsp::ProcessContextReplacing<float> context (block);
-        context.isBypassed = bypassed;
-        stage.process (context);
-    }
-
     void prepareStage (vornix::VornixStage& stage, int numChannels, float amount, float mix)
     {
         stage.prepare ({ 48000.0, 512, static_cast<juce::uint32> (numChannels) });
@@ -160,24 +156,22 @@ TEST (VornixStage, OnGainScalesTheOutputAtOnce)
         EXPECT_EQ (buffer.getSample (0, i), 0.0f);
 }
 
-TEST (VornixStage, BypassedBlockWritesNothingAndAdvancesAmount)
+// The amount moves by the bypassed block's length: the next sample takes step 1501 of 6000.
+template <>
+struct vornix::test::BypassCase<vornix::VornixStage>
 {
-    vornix::VornixStage stage;
-    prepareStage (stage, 1, 0.0f, 1.0f);
-    stage.setAmount (100.0f);
+    static void prepare (vornix::VornixStage& stage)
+    {
+        prepareStage (stage, 1, 0.0f, 1.0f);
+        stage.setAmount (100.0f);
+    }
 
-    juce::AudioBuffer<float> buffer (1, 1500);
-    for (int i = 0; i < 1500; ++i)
-        buffer.setSample (0, i, 0.05f);
+    static juce::AudioBuffer<float> input() { return constant (1, 1500, 0.05f); }
 
-    run (stage, buffer, true);
+    static void expectRampMoved (vornix::VornixStage& stage)
+    {
+        expectNextSample (stage, 0.05f, (1.0 + 0.09 * 100.0 * 1501.0 / 6000.0) * 0.05, 1.0e-6);
+    }
+};
 
-    for (int i = 0; i < 1500; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), 0.05f);
-
-    juce::AudioBuffer<float> next (1, 1);
-    next.setSample (0, 0, 0.05f);
-    run (stage, next);
-
-    EXPECT_NEAR (next.getSample (0, 0), (1.0 + 0.09 * 100.0 * 1501.0 / 6000.0) * 0.05, 1.0e-6);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P (VornixStage, StageBypass, vornix::VornixStage);

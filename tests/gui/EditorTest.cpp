@@ -2,6 +2,7 @@
 // the parameters and the processor, and what a rendered picture of it shows.
 #include "EditorFixture.h"
 #include "EditorSnapshot.h"
+#include "ScopedAddressSpaceLimit.h"
 
 #include <thread>
 
@@ -457,6 +458,53 @@ TEST_F (EditorFixture, ParameterChangesFromAnotherThreadReachTheButtonsOnTheMess
     EXPECT_TRUE (pumpUntil ([&] { return onSwitch.getToggleState() && envelope.getToggleState()
                                          && findAs<juce::Button> (lfo, "lfo_square_button").getToggleState(); }));
     EXPECT_FALSE (findAs<juce::Button> (lfo, "lfo_sine_button").getToggleState());
+}
+
+// Memory refused for the delay's lines neither stops the processor nor the host:
+// blocks run with the delay passing audio through, and its switch says why.
+TEST (Editor, DelaySwitchSaysSoWhenTheDelayHasNoMemory)
+{
+    QuorAudioPluginProcessor processor;
+    {
+        ScopedAddressSpaceLimit limit (64L << 20);
+        ASSERT_TRUE (limit.isActive());
+        processor.prepareToPlay (48000.0, 512);
+    }
+    EXPECT_FALSE (processor.delayLinesAvailable.load());
+
+    // Passing through, the delay sounds as if it were switched off.
+    QuorAudioPluginProcessor switchedOff;
+    switchedOff.prepareToPlay (48000.0, 512);
+    setRaw (switchedOff, "delay_on_parameter", 0.0f);
+    for (auto* p : { &processor, &switchedOff })
+        setRaw (*p, "delay_time", 100.0f);
+
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 8; ++block)
+    {
+        juce::AudioBuffer<float> refused (2, 512), reference (2, 512);
+        fillSine (refused, 440.0, 48000.0, 0.5f, block * 512);
+        fillSine (reference, 440.0, 48000.0, 0.5f, block * 512);
+
+        processor.processBlock (refused, midi);
+        switchedOff.processBlock (reference, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (refused.getSample (c, i), reference.getSample (c, i)) << block << " " << c << " " << i;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    EXPECT_EQ (findAs<juce::Button> (*editor, "delay_switch").getTooltip(), "Tape Delay unavailable: not enough memory");
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    // The next prepare with memory to spare gets the lines back.
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_TRUE (processor.delayLinesAvailable.load());
+    editor.reset (processor.createEditorIfNeeded());
+    EXPECT_EQ (findAs<juce::Button> (*editor, "delay_switch").getTooltip(), "Tape Delay On\n");
+    processor.editorBeingDeleted (editor.get());
 }
 
 TEST (Editor, OpeningAndClosingWhileBlocksAndAutomationRunIsSafe)
