@@ -38,8 +38,8 @@ superclock_end=$((seconds * 282240000))
 # both settle well inside this.
 skip_frames=$((rate / 5))
 
-# Ardour's tools hang now and then; a hang must not hold the test run for good.
-ardour() { timeout 120 "$@"; }
+# Ardour's tools can hang; a hang must not hold the test run for good.
+ardour() { timeout -k 10 120 "$@"; }
 
 # The settings under test: ID, plain value, range and skew as the plug-in
 # publishes them. The skews are the point: Ardour hands VST3 values over

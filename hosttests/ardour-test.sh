@@ -14,14 +14,30 @@ set -euo pipefail
 
 source "$(dirname "$0")/ardour-common.sh"
 
+# Debian's ardour7-export 7.3 fails on its own in about one export in ten, with
+# or without Vornix in the session (see the README's Ardour section): glibc
+# aborts on a double free in the export's teardown, or the export never starts
+# (its main thread waits for the butler for good). Those two, and only those,
+# are retried, and each retry is reported.
 export_session() {
-    local dir="$1" output="$2" status=0
-    ardour ardour7-export -b float -o "$output" "$dir" session >"$dir.export.log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
-        tail -20 "$dir.export.log"
-        fail "ardour7-export of $(basename "$dir") exited with $status"
-    fi
-    [ -s "$output" ] || fail "ardour7-export wrote no $output"
+    local dir="$1" output="$2" attempt status
+    for attempt in 1 2 3; do
+        status=0
+        timeout -k 10 60 ardour7-export -b float -o "$output" "$dir" session >"$dir.export.log" 2>&1 || status=$?
+        if [ "$status" -eq 0 ]; then
+            [ -s "$output" ] || fail "ardour7-export wrote no $output"
+            return
+        fi
+        if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+            echo "   | ardour7-export of $(basename "$dir") hung (attempt $attempt): Ardour's own export-start deadlock"
+        elif [ "$status" -eq 134 ] && grep -Eq "double free or corruption|free\(\): invalid" "$dir.export.log"; then
+            echo "   | ardour7-export of $(basename "$dir") aborted (attempt $attempt): Ardour's own teardown double free"
+        else
+            break
+        fi
+    done
+    tail -20 "$dir.export.log"
+    fail "ardour7-export of $(basename "$dir") exited with $status"
 }
 
 # 32-bit float samples of a WAV file, one frame (two channels) per line.
