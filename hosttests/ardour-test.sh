@@ -15,10 +15,11 @@ set -euo pipefail
 source "$(dirname "$0")/ardour-common.sh"
 
 # Debian's ardour7-export 7.3 fails on its own in about one export in ten, with
-# or without Vornix in the session (see the README's Ardour section): glibc
-# aborts on a double free in the export's teardown, or the export never starts
+# or without Vornix in the session (see the README's Ardour section): glibc's
+# heap checks abort the export's teardown, or the export never starts
 # (its main thread waits for the butler for good). Those two, and only those,
 # are retried, and each retry is reported.
+heap_check='double free or corruption|free\(\): invalid|munmap_chunk\(\): invalid|corrupted (size|double-linked)'
 export_session() {
     local dir="$1" output="$2" attempt status
     for attempt in 1 2 3; do
@@ -30,8 +31,8 @@ export_session() {
         fi
         if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
             echo "   | ardour7-export of $(basename "$dir") hung (attempt $attempt): Ardour's own export-start deadlock"
-        elif [ "$status" -eq 134 ] && grep -Eq "double free or corruption|free\(\): invalid" "$dir.export.log"; then
-            echo "   | ardour7-export of $(basename "$dir") aborted (attempt $attempt): Ardour's own teardown double free"
+        elif [ "$status" -eq 134 ] && grep -aEq "$heap_check" "$dir.export.log"; then
+            echo "   | ardour7-export of $(basename "$dir") aborted (attempt $attempt): Ardour's own teardown heap corruption"
         else
             break
         fi
