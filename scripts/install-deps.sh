@@ -11,8 +11,9 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     fonts-jura fonts-roboto-unhinted
     lilv-utils xvfb xauth
-    # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo.
-    lv2-dev jalv jackd2 x11-utils
+    # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo,
+    # Ardour's headless tools and the mda plug-ins (a test-tone generator for Ardour).
+    lv2-dev jalv jackd2 x11-utils ardour mda-lv2
     # The Python module: its bindings, the interpreter's headers, NumPy and its tests.
     pybind11-dev python3-dev python3-numpy python3-pytest
     "$@"

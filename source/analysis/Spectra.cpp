@@ -9,13 +9,6 @@ template <typename SampleType>
 Spectra<SampleType>::Spectra()
 {
     displayGain.reset (0);
-    startTimer (33);
-}
-
-template <typename SampleType>
-Spectra<SampleType>::~Spectra()
-{
-    stopTimer();
 }
 
 template <typename SampleType>
@@ -45,12 +38,6 @@ bool Spectra<SampleType>::processPendingFrame()
     computeNextFrame();
     nextFFTBlockReady.store (false, std::memory_order_release);
     return true;
-}
-
-template <typename SampleType>
-void Spectra<SampleType>::timerCallback()
-{
-    processPendingFrame();
 }
 
 template <typename SampleType>

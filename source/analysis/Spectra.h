@@ -1,7 +1,6 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
@@ -12,9 +11,13 @@ namespace vornix
 // Spectrum of the final output for the editor's spectral view. The audio thread
 // only fills a FIFO, hands a full frame over with a release store and stores the
 // display gain in an atomic; the transform, the log-frequency mapping and the
-// display gain's smoothing run on the message thread in a 33 ms timer.
+// display gain's smoothing run on the message thread when the open view asks
+// for them. It runs no timer of its own: a timer started with the processor
+// worked on it from the host's message thread with no editor open, and a timer
+// stopped while the host deletes the processor from another thread does not
+// wait for a callback already running.
 template <typename SampleType>
-class Spectra : private juce::Timer
+class Spectra
 {
 public:
     static constexpr int fftOrder = 11;
@@ -22,9 +25,8 @@ public:
     static constexpr int scopeSize = 512;
 
     Spectra();
-    ~Spectra() override;
 
-    // Audio thread: one store per sample; a frame waiting for the timer drops new frames.
+    // Audio thread: one store per sample; while a frame waits for the view, new frames are dropped.
     void pushNextSampleIntoFifo (SampleType sample) noexcept;
 
     // Any thread: the display gain in decibels; the processor hands the output
@@ -37,7 +39,6 @@ public:
     const std::array<SampleType, scopeSize>& getScopeData() const noexcept { return scopeData; }
 
 private:
-    void timerCallback() override;
     void computeNextFrame();
 
     std::atomic<SampleType> displayGainTarget { SampleType (0) };

@@ -58,5 +58,7 @@ void SpectralView::sliderValueChanged (juce::Slider*)
 
 void SpectralView::timerCallback()
 {
+    // The analyser has no timer of its own; the open view drives it.
+    processor.getAnalyser().processPendingFrame();
     repaint();
 }

@@ -7,7 +7,8 @@
 class QuorAudioPluginProcessor;
 
 // The output spectrum as a line graded from orange (low) to blue (high), brighter
-// as the input gets louder. Repaints every 20 ms from the analyser's latest frame.
+// as the input gets louder. Every 20 ms it has the analyser turn a waiting frame
+// into points and repaints.
 // It is a slider only in name: its value is unused and its drawing replaced.
 class SpectralView : public juce::Slider, private juce::Slider::Listener, public juce::Timer
 {

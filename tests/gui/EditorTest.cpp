@@ -4,6 +4,7 @@
 #include "EditorSnapshot.h"
 #include "ScopedAddressSpaceLimit.h"
 
+#include <algorithm>
 #include <thread>
 
 using namespace vornix::test;
@@ -541,6 +542,47 @@ TEST (Editor, OpeningAndClosingWhileBlocksAndAutomationRunIsSafe)
     automation.join();
     audio.stop();
     pumpMessages (10);
+}
+
+// Hosts delete the processor on a thread of their own while the framework's
+// message thread keeps running, so work on the message thread that touches the
+// processor must come only from an open editor. With no editor, a spectrum
+// frame stays waiting however long the message loop runs; with one, the
+// spectral view takes the frames as they come.
+TEST (Editor, OnlyAnOpenEditorComputesTheSpectrum)
+{
+    QuorAudioPluginProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    // Five blocks exceed one 2048-point frame, so a frame of the tone is handed over.
+    for (int block = 0; block < 5; ++block)
+    {
+        fillSine (buffer, 1000.0, 48000.0, 0.5f, block * 512);
+        processor.processBlock (buffer, midi);
+    }
+
+    pumpMessages (150);
+    ASSERT_TRUE (processor.getAnalyser().processPendingFrame()) << "the frame was taken with no editor open";
+
+    const auto& points = processor.getAnalyser().getScopeData();
+    const auto peak = [&points] { return *std::max_element (points.begin(), points.end()); };
+    ASSERT_GT (peak(), 0.1f);
+
+    // With the editor open, silence reaches the points without any call from here.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (pumpUntil ([&]
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        pumpMessages (5);
+        return peak() == 0.0f;
+    }));
+
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
 }
 
 TEST (EditorSnapshot, PixelsShowTheBackgroundsTitleAndAKnobsValueArc)
