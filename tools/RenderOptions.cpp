@@ -3,7 +3,7 @@
 #include "state/FactoryPresets.h"
 #include "state/ParameterTable.h"
 #include "state/PresetFile.h"
-#include "state/SafeXml.h"
+#include "state/Utf8.h"
 
 #include <cmath>
 #include <cstring>
@@ -75,7 +75,7 @@ juce::Result RenderOptions::decodeArguments (int argc, const char* const* argv, 
 
     for (int i = 1; i < argc; ++i)
     {
-        if (! SafeXml::isWellFormedUtf8 (argv[i], std::strlen (argv[i])))
+        if (! Utf8::isWellFormed (argv[i], std::strlen (argv[i])))
             return juce::Result::fail ("argument " + juce::String (i) + " is not valid UTF-8");
 
         result.add (juce::String::fromUTF8 (argv[i]));

@@ -1,5 +1,7 @@
 #include "state/SafeXml.h"
 
+#include "state/Utf8.h"
+
 #include <cstring>
 #include <string>
 
@@ -271,43 +273,6 @@ namespace
     };
 } // namespace
 
-bool SafeXml::isWellFormedUtf8 (const char* bytes, size_t size) noexcept
-{
-    const auto* p = reinterpret_cast<const unsigned char*> (bytes);
-    const auto* end = p + size;
-
-    while (p < end && *p != 0)
-    {
-        const unsigned char lead = *p++;
-        if (lead < 0x80)
-            continue;
-
-        int extra = 0;
-        juce::uint32 codePoint = 0;
-        if ((lead & 0xe0) == 0xc0) { extra = 1; codePoint = lead & 0x1fu; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; }
-        else return false;
-
-        if (end - p < extra)
-            return false;
-
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (p[i] & 0x3fu);
-        }
-        p += extra;
-
-        static constexpr juce::uint32 smallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (codePoint < smallest[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-    }
-
-    return true;
-}
-
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* bytes, size_t size)
 {
     if (bytes == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max())
@@ -317,7 +282,7 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* bytes, size_t size
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size)))
         size = (size_t) (zero - bytes);
 
-    if (size == 0 || ! isWellFormedUtf8 (bytes, size))
+    if (size == 0 || ! Utf8::isWellFormed (bytes, size))
         return nullptr;
 
     return Parser (bytes, bytes + size).document();

@@ -22,8 +22,6 @@ public:
     // The text ends at the first zero byte or after `size` bytes; nullptr when the
     // bytes are not well-formed UTF-8 or not a well-formed document.
     static std::unique_ptr<juce::XmlElement> parse (const char* bytes, size_t size);
-
-    static bool isWellFormedUtf8 (const char* bytes, size_t size) noexcept;
 };
 
 } // namespace vornix
