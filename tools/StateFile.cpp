@@ -1,5 +1,7 @@
 #include "StateFile.h"
 
+#include "state/SafeFileWriter.h"
+
 namespace vornix
 {
 
@@ -26,13 +28,7 @@ juce::Result StateFile::save (QuorAudioPluginProcessor& processor, const juce::F
     if (chunk.isEmpty())
         return juce::Result::fail ("the processor gave no state to write");
 
-    // The framework's file stream reports a short write (a full disk) as success, so the
-    // temporary file is read back before it may replace anything.
-    juce::TemporaryFile temporary (file);
-    juce::MemoryBlock written;
-    if (! temporary.getFile().replaceWithData (chunk.getData(), chunk.getSize())
-        || ! temporary.getFile().loadFileAsData (written) || written != chunk
-        || ! temporary.overwriteTargetFileWithTemporary())
+    if (const auto written = SafeFileWriter::write (file, chunk); written.failed())
         return juce::Result::fail ("cannot write state file \"" + file.getFullPathName() + "\"; any earlier file is unchanged");
 
     return juce::Result::ok();

@@ -1,6 +1,7 @@
 #include "state/PresetFile.h"
 
 #include "state/ParameterState.h"
+#include "state/SafeFileWriter.h"
 #include "state/SafeXml.h"
 
 namespace vornix
@@ -66,35 +67,8 @@ juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& 
     if (bytes.isEmpty())
         return juce::Result::fail (TRANS ("There are no settings to save; nothing was written."));
 
-    const auto failure = juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName());
-
-    if (! target.getParentDirectory().isDirectory())
-        return failure;
-
-    // Hidden and without the preset extension, so a list built meanwhile never shows it.
-    const auto temporary = target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName() + "-saving", ".tmp", false);
-
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary, 16384);
-        if (out.openedOk())
-        {
-            written = out.write (bytes.getData(), bytes.getSize());
-            out.flush(); // syncs to disk, so the move below never exposes a half-written file
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    // The stream reports a short write (a full disk, a size limit) as success, so
-    // the file is read back before it may replace anything.
-    juce::MemoryBlock check;
-    written = written && temporary.loadFileAsData (check) && check == bytes;
-
-    if (! written || ! temporary.replaceFileIn (target))
-    {
-        temporary.deleteFile();
-        return failure;
-    }
+    if (const auto written = SafeFileWriter::write (target, bytes); written.failed())
+        return juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName());
 
     return juce::Result::ok();
 }
