@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vornix
 {
@@ -182,6 +183,7 @@ namespace
                 return nullptr;
 
             auto result = std::make_unique<juce::XmlElement> (tag);
+            int attributes = 0;
 
             for (;;)
             {
@@ -210,13 +212,18 @@ namespace
                 ++p;
                 skipSpace();
 
-                if (! attributeValue (value) || result->hasAttribute (attribute))
+                // The framework's element looks attributes up one by one: bounded, so
+                // are the duplicate check and the append.
+                if (++attributes > SafeXml::maximumAttributes || ! attributeValue (value) || result->hasAttribute (attribute))
                     return nullptr;
 
                 result->setAttribute (juce::Identifier (attribute), value);
             }
 
             // Content: child elements, comments, instructions and text, up to the closing tag.
+            // The framework appends a child by walking its list; prepending costs nothing,
+            // so the children are kept here and prepended last to first at the end.
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
             for (;;)
             {
                 if (p >= end)
@@ -233,6 +240,9 @@ namespace
                     if (! startsWith (">"))
                         return nullptr;
                     ++p;
+
+                    for (auto child = children.rbegin(); child != children.rend(); ++child)
+                        result->prependChildElement (child->release());
                     return result;
                 }
 
@@ -247,7 +257,7 @@ namespace
                     auto child = element (depth + 1);
                     if (child == nullptr)
                         return nullptr;
-                    result->addChildElement (child.release());
+                    children.push_back (std::move (child));
                 }
                 else
                 {
@@ -275,12 +285,23 @@ namespace
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* bytes, size_t size)
 {
-    if (bytes == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max())
+    if (bytes == nullptr || size == 0)
         return nullptr;
 
     // The text ends at the first zero byte, as the framework's readers treat it.
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size)))
         size = (size_t) (zero - bytes);
+
+    if (size > maximumSize)
+        return nullptr;
+
+    // Editors save UTF-8 with a byte-order mark; it says nothing the reader needs.
+    static constexpr char byteOrderMark[] = "\xef\xbb\xbf";
+    if (size >= 3 && std::memcmp (bytes, byteOrderMark, 3) == 0)
+    {
+        bytes += 3;
+        size -= 3;
+    }
 
     if (size == 0 || ! Utf8::isWellFormed (bytes, size))
         return nullptr;

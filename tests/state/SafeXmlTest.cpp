@@ -83,3 +83,50 @@ TEST (SafeXml, RefusesMalformedDocumentsQuickly)
         nested += "</a>";
     EXPECT_NE (vornix::SafeXml::parse (nested.data(), nested.size()), nullptr);
 }
+
+TEST (SafeXml, CapsRefuseWhatNoStateNeedsAndAByteOrderMarkIsSkipped)
+{
+    // Documents filled to a size with one kind of content: what a crafted chunk uses
+    // to stall a host, at and just over each cap.
+    const auto filled = [] (size_t bytes, const std::string& item)
+    {
+        std::string text = "<vrak>";
+        while (text.size() + item.size() + 7 <= bytes)
+            text += item;
+        text.append (bytes - 7 - text.size(), ' ');
+        return text + "</vrak>";
+    };
+    const auto withAttributes = [] (int count)
+    {
+        std::string text = "<vrak";
+        for (int i = 0; i < count; ++i)
+            text += " a" + std::to_string (i) + "=\"\"";
+        return text + "/>";
+    };
+
+    struct Case { const char* name; std::string text; bool accepted; };
+    const Case cases[] = {
+        { "children filling the cap", filled (vornix::SafeXml::maximumSize, "<P/>"), true },
+        { "one byte over the cap", filled (vornix::SafeXml::maximumSize + 1, "<P/>"), false },
+        { "attributes at the cap", withAttributes (vornix::SafeXml::maximumAttributes), true },
+        { "one attribute over", withAttributes (vornix::SafeXml::maximumAttributes + 1), false },
+        { "byte-order mark", "\xef\xbb\xbf<vrak a=\"1\"/>", true },
+        { "byte-order mark twice", "\xef\xbb\xbf\xef\xbb\xbf<vrak/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto parsed = vornix::SafeXml::parse (c.text.data(), c.text.size());
+        EXPECT_EQ (parsed != nullptr, c.accepted);
+    }
+
+    // Children come out in document order, however they are put together.
+    const std::string ordered = "<vrak><a/><b/><c/><d/></vrak>";
+    const auto parsed = vornix::SafeXml::parse (ordered.data(), ordered.size());
+    ASSERT_NE (parsed, nullptr);
+    juce::StringArray tags;
+    for (auto* child : parsed->getChildIterator())
+        tags.add (child->getTagName());
+    EXPECT_EQ (tags.joinIntoString (""), "abcd");
+}
