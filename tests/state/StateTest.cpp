@@ -282,3 +282,47 @@ TEST (StateFile, AFailedSaveKeepsTheEarlierFile)
     EXPECT_FLOAT_EQ (getRaw (reader, "drive_parameter"), 12.0f);
     folder.deleteRecursively();
 }
+
+TEST (State, SavedStateHoldsEachKnownParameterOnceWithAFiniteValue)
+{
+    // A chunk as a careless host or an old tool might write it: a stranger, a repeat
+    // (the first counts, as the parameters read it), garbage and an empty value.
+    const auto chunk = chunkFromText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><vrak note=\"x\">"
+                                      "<PARAM id=\"not_a_parameter\" value=\"1\"/>"
+                                      "<PARAM id=\"drive_parameter\" value=\"10\"/>"
+                                      "<PARAM id=\"drive_parameter\" value=\"90\"/>"
+                                      "<PARAM id=\"delay_time\" value=\"abc\"/>"
+                                      "<PARAM id=\"mix_parameter\" value=\"\"/>"
+                                      "<OTHER id=\"hp_parameter\" value=\"300\"/>"
+                                      "</vrak>");
+    QuorAudioPluginProcessor processor;
+    setRaw (processor, "delay_time", 900.0f);
+    ASSERT_TRUE (processor.applyState (chunk.getData(), (int) chunk.getSize()));
+
+    EXPECT_FLOAT_EQ (getRaw (processor, "drive_parameter"), 10.0f);
+    EXPECT_EQ (getRaw (processor, "delay_time"), 0.0f);
+    EXPECT_EQ (getRaw (processor, "mix_parameter"), 50.0f);
+    EXPECT_FLOAT_EQ (getRaw (processor, "hp_parameter"), 300.0f);
+
+    // A host that sends NaN must not get "nan" back in its project.
+    processor.parameters.getParameter ("filter_cutoff_parameter")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    auto xml = juce::parseXML (stateXml (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    ASSERT_EQ (xml->getNumChildElements(), vornix::numParameters);
+
+    size_t row = 0;
+    for (auto* child : xml->getChildIterator())
+    {
+        const auto& expected = vornix::ParameterTable::rows()[row++];
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+        EXPECT_EQ (child->getStringAttribute ("id"), juce::String (expected.id));
+        const auto value = child->getStringAttribute ("value");
+        EXPECT_TRUE (std::isfinite (value.getDoubleValue()) && value.containsOnly ("0123456789.-e")) << expected.id << " " << value;
+    }
+
+    EXPECT_EQ (xml->getChildByAttribute ("id", "drive_parameter")->getDoubleAttribute ("value"), 10.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "filter_cutoff_parameter")->getDoubleAttribute ("value"),
+               (double) vornix::ParameterTable::find ("filter_cutoff_parameter")->defaultValue);
+}
