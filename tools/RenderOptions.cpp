@@ -63,6 +63,7 @@ juce::String RenderOptions::usage()
            "  --list-params           print the parameters with their ranges and defaults\n"
            "  --list-presets          print the preset list, numbered as the editor's preset box\n"
            "  --quiet                 no progress bar\n"
+           "  --force                 replace outputs that are read-only\n"
            "  --help                  this text\n"
            "\n"
            "The preset folders are the standard ones unless VORNIX_COMMON_PRESET_DIR or\n"
@@ -107,6 +108,7 @@ namespace
         { "--list-params", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.listParameters = true; return juce::Result::ok(); } },
         { "--list-presets", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.listPresets = true; return juce::Result::ok(); } },
         { "--quiet", "-q", nullptr, false, [] (const juce::String&, RenderOptions& r) { r.quiet = true; return juce::Result::ok(); } },
+        { "--force", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.force = true; return juce::Result::ok(); } },
         { "--preset", nullptr, "--preset needs the name of a built-in preset or a .vornix file", true,
           [] (const juce::String& value, RenderOptions& r)
           {

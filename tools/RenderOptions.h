@@ -29,6 +29,7 @@ struct RenderOptions
     std::optional<juce::File> snapshot;      // --snapshot: a PNG picture of the editor
     std::optional<double> snapshotSeconds;   // --snapshot-at: when to take it (default: after the render)
     bool quiet = false;
+    bool force = false;                      // --force: replace read-only outputs
     bool listParameters = false;
     bool showHelp = false;
 

@@ -1,6 +1,7 @@
 #include "state/PresetFile.h"
 
 #include "state/ParameterState.h"
+#include "state/RegularFile.h"
 #include "state/SafeFileWriter.h"
 #include "state/SafeXml.h"
 
@@ -21,11 +22,8 @@ juce::MemoryBlock PresetFile::serialise (const juce::ValueTree& state)
 
 juce::ValueTree PresetFile::read (const juce::File& file, const juce::Identifier& type)
 {
-    if (! file.existsAsFile() || file.getSize() > maximumFileSize)
-        return {};
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (RegularFile::read (file, (size_t) maximumFileSize, bytes).failed())
         return {};
 
     // The strict reader stops at the zero byte, so files with and without it read alike.
@@ -56,19 +54,19 @@ juce::Result PresetFile::resolveSaveTarget (const juce::File& chosen, juce::File
     return juce::Result::ok();
 }
 
-juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target)
+juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target, bool replaceReadOnly)
 {
-    return write (ParameterState::capture (parameters), target);
+    return write (ParameterState::capture (parameters), target, replaceReadOnly);
 }
 
-juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target)
+juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target, bool replaceReadOnly)
 {
     const auto bytes = serialise (state);
     if (bytes.isEmpty())
         return juce::Result::fail (TRANS ("There are no settings to save; nothing was written."));
 
-    if (const auto written = SafeFileWriter::write (target, bytes); written.failed())
-        return juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName());
+    if (const auto written = SafeFileWriter::write (target, bytes, replaceReadOnly); written.failed())
+        return juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName() + " (" + written.getErrorMessage() + ")");
 
     return juce::Result::ok();
 }
