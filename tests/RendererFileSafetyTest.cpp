@@ -190,7 +190,19 @@ TEST_F (RendererFileSafety, HeadersThatClaimMoreThanTheFileHoldsRenderWhatIsPres
         { "short.wav", wav (2 * 48000 * 4, (1000 - 44) / 4), 2 * 48000, (1000 - 44) / 4 },
     };
 
-    for (const auto& c : cases)
+    // And a FLAC stream whose stream info claims the most its 36 bits can say.
+    const auto flac = writeSine ("in.flac", 2, 48000.0, 48000);
+    const auto encoded = bytesOf (flac);
+    std::string flacBytes (static_cast<const char*> (encoded.getData()), encoded.getSize());
+    ASSERT_EQ (flacBytes.substr (0, 4), "fLaC");
+    flacBytes[21] = (char) (flacBytes[21] | 0x0f); // the total's top four bits share a byte with the sample size
+    for (size_t i = 22; i < 26; ++i)
+        flacBytes[i] = (char) 0xff;
+
+    std::vector<Case> all (std::begin (cases), std::end (cases));
+    all.push_back ({ "streamed.flac", flacBytes, 0xffffffffll, 48000 }); // the framework keeps the total's low 32 bits
+
+    for (const auto& c : all)
     {
         SCOPED_TRACE (c.name);
         const auto input = make (c.name, c.bytes);

@@ -26,6 +26,8 @@ protected:
         std::unique_ptr<juce::AudioFormat> format;
         if (file.hasFileExtension ("aif;aiff"))
             format = std::make_unique<juce::AiffAudioFormat>();
+        else if (file.hasFileExtension ("flac"))
+            format = std::make_unique<juce::FlacAudioFormat>();
         else
             format = std::make_unique<juce::WavAudioFormat>();
 

@@ -2,6 +2,8 @@
 
 #include "state/RegularFile.h"
 
+#include <FLAC/stream_decoder.h>
+
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -78,6 +80,35 @@ namespace
 
         return mapped->getMappedSection().getEnd();
     }
+
+    // A FLAC header's length is a promise too; counting the frames the stream decodes
+    // to is the only way to know. Decoding errors end nothing: libFLAC skips to the
+    // next frame it can read, as the framework's reader will.
+    juce::int64 flacFramesPresent (const juce::File& file)
+    {
+        struct Count
+        {
+            static FLAC__StreamDecoderWriteStatus write (const FLAC__StreamDecoder*, const FLAC__Frame* frame, const FLAC__int32* const[], void* data)
+            {
+                *static_cast<juce::int64*> (data) += frame->header.blocksize;
+                return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+            }
+
+            static void error (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+        };
+
+        juce::int64 frames = 0;
+        auto* decoder = FLAC__stream_decoder_new();
+        if (decoder == nullptr)
+            return 0;
+
+        if (FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), Count::write, nullptr, Count::error, &frames)
+            == FLAC__STREAM_DECODER_INIT_STATUS_OK)
+            FLAC__stream_decoder_process_until_end_of_stream (decoder);
+
+        FLAC__stream_decoder_delete (decoder);
+        return frames;
+    }
 } // namespace
 
 juce::Result AudioInput::open (const juce::File& file)
@@ -122,7 +153,8 @@ juce::Result AudioInput::open (const juce::File& file)
 
     length = juce::jmax ((juce::int64) 0, reader->lengthInSamples);
 
-    if (const auto present = framesPresent (*format, file); present && *present < length)
+    const auto present = container == Container::flac ? std::optional<juce::int64> (flacFramesPresent (file)) : framesPresent (*format, file);
+    if (present && *present < length)
     {
         warning = "the header claims " + juce::String (length) + " frames but the file holds " + juce::String (*present)
                   + "; rendering those";

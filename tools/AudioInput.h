@@ -11,7 +11,8 @@ namespace vornix
 // in a format and encoding the framework reads, with sound data, one to
 // `maximumChannels` channels, and a length taken from the bytes present rather
 // than from what the header claims (a stream's placeholder size would otherwise
-// turn one second into hours).
+// turn one second into hours): the extent of a WAV or AIFF file's data, the
+// frames a FLAC stream decodes to.
 class AudioInput
 {
 public:
