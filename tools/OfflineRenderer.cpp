@@ -148,9 +148,14 @@ juce::Result OfflineRenderer::checkOutput (const RenderOptions& options)
         return juce::Result::fail ("cannot write \"" + options.output.getFullPathName()
                                    + "\": the output must end in .wav, .aif, .aiff or .flac");
 
+    return checkWritable (options.output, options.force, "cannot write");
+}
+
+juce::Result OfflineRenderer::checkWritable (const juce::File& file, bool force, const juce::String& what)
+{
     juce::File resolved;
-    if (const auto checked = SafeFileWriter::resolve (options.output, options.force, resolved); checked.failed())
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": " + checked.getErrorMessage()
+    if (const auto checked = SafeFileWriter::resolve (file, force, resolved); checked.failed())
+        return juce::Result::fail (what + " \"" + file.getFullPathName() + "\": " + checked.getErrorMessage()
                                    + (checked.getErrorMessage().contains ("read-only") ? " (--force replaces it)" : ""));
 
     return juce::Result::ok();

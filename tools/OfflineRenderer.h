@@ -34,6 +34,9 @@ public:
     // refused); the renderer calls it before any work so nothing is half done.
     static juce::Result checkOutput (const RenderOptions& options);
 
+    // The same check for any file the renderer writes; `what` opens the message ("cannot write state file").
+    static juce::Result checkWritable (const juce::File& file, bool force, const juce::String& what);
+
     // Never overwrites the input. Renders into a hidden temporary file beside the
     // output and checks what reached the disk (its size, and its header read back);
     // the output itself is untouched until commit().

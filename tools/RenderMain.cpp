@@ -6,7 +6,6 @@
 #include "PluginProcessor.h"
 #include "state/PresetFile.h"
 #include "state/PresetLibrary.h"
-#include "state/SafeFileWriter.h"
 #include "InterruptCleanup.h"
 #include "StateFile.h"
 
@@ -126,18 +125,14 @@ int main (int argc, char* argv[])
         return fail (checked.getErrorMessage());
 
     const std::pair<const std::optional<juce::File>*, const char*> sideOutputs[] = {
-        { &options.snapshot, "cannot write \"" },
-        { &options.saveStateFile, "cannot write state file \"" },
-        { &options.savePresetFile, "cannot write preset file \"" },
+        { &options.snapshot, "cannot write" },
+        { &options.saveStateFile, "cannot write state file" },
+        { &options.savePresetFile, "cannot write preset file" },
     };
-    for (const auto& [file, prefix] : sideOutputs)
-    {
-        juce::File resolved;
+    for (const auto& [file, what] : sideOutputs)
         if (file->has_value())
-            if (const auto checked = vornix::SafeFileWriter::resolve (**file, options.force, resolved); checked.failed())
-                return fail (prefix + (*file)->getFullPathName() + "\": " + checked.getErrorMessage()
-                             + (checked.getErrorMessage().contains ("read-only") ? " (--force replaces it)" : ""));
-    }
+            if (const auto checked = vornix::OfflineRenderer::checkWritable (**file, options.force, what); checked.failed())
+                return fail (checked.getErrorMessage());
 
     // The processor's analyser runs a timer, which needs the framework's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
