@@ -2,7 +2,6 @@
 
 #include "state/EditorScale.h"
 #include "state/ParameterState.h"
-#include "state/SafeXml.h"
 #include "dsp/StageHelpers.h"
 #include "gui/PluginEditor.h"
 
@@ -541,8 +540,7 @@ void QuorAudioPluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const float scale = editorScale.load (std::memory_order_relaxed); scale > 0.0f)
         vornix::EditorScale::write (state, scale);
 
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    destData = vornix::ParameterState::toChunk (state);
 }
 
 void QuorAudioPluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -552,22 +550,7 @@ void QuorAudioPluginProcessor::setStateInformation (const void* data, int sizeIn
 
 bool QuorAudioPluginProcessor::applyState (const void* data, int sizeInBytes)
 {
-    // The framework's binary XML wrapper: magic, little-endian length, text, zero byte.
-    constexpr juce::uint32 magic = 0x21324356;
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
-        return false;
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length <= 0)
-        return false;
-
-    const auto* text = static_cast<const char*> (data) + 8;
-    const auto xml = vornix::SafeXml::parse (text, (size_t) juce::jmin (length, sizeInBytes - 8));
-
-    if (xml == nullptr)
-        return false;
-
-    auto tree = vornix::ParameterState::fromXml (*xml, parameters.state.getType());
+    auto tree = vornix::ParameterState::fromChunk (data, (size_t) juce::jmax (0, sizeInBytes), parameters.state.getType());
     if (! tree.isValid())
         return false;
 

@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "state/EditorScale.h"
 #include "state/PresetLibrary.h"
+#include "state/SafeFileWriter.h"
 
 namespace vornix::EditorSnapshot
 {
@@ -54,24 +55,18 @@ juce::Image render (QuorAudioPluginProcessor& processor, float scale)
     return image;
 }
 
-juce::Result write (const juce::Image& picture, const juce::File& target)
+juce::Result write (const juce::Image& picture, const juce::File& target, bool replaceReadOnly)
 {
     if (! picture.isValid())
         return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": no picture of the editor was made");
 
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (stream.failedToOpen())
-            return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": " + stream.getStatus().getErrorMessage());
+    juce::MemoryOutputStream encoded;
+    juce::PNGImageFormat png;
+    if (! png.writeImageToStream (picture, encoded))
+        return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": the picture could not be encoded");
 
-        juce::PNGImageFormat png;
-        if (! png.writeImageToStream (picture, stream) || ! stream.getStatus().wasOk())
-            return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": writing failed (disk full?)");
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": could not move the finished file into place");
+    if (const auto written = SafeFileWriter::write (target, encoded.getMemoryBlock(), replaceReadOnly); written.failed())
+        return juce::Result::fail ("cannot write \"" + target.getFullPathName() + "\": " + written.getErrorMessage());
 
     return juce::Result::ok();
 }

@@ -19,7 +19,7 @@ namespace EditorSnapshot
     juce::Image render (QuorAudioPluginProcessor& processor, float scale = 1.0f);
 
     // Writes a picture as PNG; the file appears only once completely written.
-    juce::Result write (const juce::Image& picture, const juce::File& target);
+    juce::Result write (const juce::Image& picture, const juce::File& target, bool replaceReadOnly = false);
 
     // Calls timerCallback() of every component in the tree that is a timer, parents first.
     void tickTimers (juce::Component& root);

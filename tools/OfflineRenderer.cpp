@@ -1,5 +1,8 @@
 #include "OfflineRenderer.h"
 
+#include "AudioInput.h"
+#include "InterruptCleanup.h"
+#include "state/SafeFileWriter.h"
 #include "RenderPlayHead.h"
 
 #include <filesystem>
@@ -17,6 +20,38 @@ namespace
         std::error_code error;
         return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
     }
+
+    // What a writer sent, kept apart from the stream it writes to (the writer owns
+    // and deletes that stream when it closes).
+    struct WriteTally
+    {
+        bool failed = false;
+        juce::int64 furthest = 0;
+    };
+
+    // What the writer writes through: a view of a file stream kept by the renderer,
+    // so the file can be synced and measured after the writer has closed.
+    class StreamView : public juce::OutputStream
+    {
+    public:
+        StreamView (juce::OutputStream& targetToUse, WriteTally& tallyToUse) : target (targetToUse), tally (tallyToUse) {}
+
+        bool write (const void* data, size_t numBytes) override
+        {
+            const bool ok = target.write (data, numBytes);
+            tally.failed = tally.failed || ! ok;
+            tally.furthest = std::max (tally.furthest, target.getPosition());
+            return ok;
+        }
+
+        void flush() override { target.flush(); }
+        bool setPosition (juce::int64 position) override { return target.setPosition (position); }
+        juce::int64 getPosition() override { return target.getPosition(); }
+
+    private:
+        juce::OutputStream& target;
+        WriteTally& tally;
+    };
 
     std::unique_ptr<juce::AudioFormat> formatForExtension (const juce::File& file)
     {
@@ -36,6 +71,11 @@ namespace
 OfflineRenderer::OfflineRenderer (juce::AudioProcessor& processorToUse)
     : processor (processorToUse)
 {
+}
+
+OfflineRenderer::~OfflineRenderer()
+{
+    discardTemporary();
 }
 
 juce::AudioChannelSet OfflineRenderer::channelSetFor (int numChannels)
@@ -72,39 +112,58 @@ juce::Result OfflineRenderer::setParameter (const juce::String& id, float value,
     return juce::Result::ok();
 }
 
+juce::Result OfflineRenderer::checkOutput (const RenderOptions& options)
+{
+    if (formatForExtension (options.output) == nullptr)
+        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName()
+                                   + "\": the output must end in .wav, .aif, .aiff or .flac");
+
+    return checkWritable (options.output, options.force, "cannot write");
+}
+
+juce::Result OfflineRenderer::checkWritable (const juce::File& file, bool force, const juce::String& what)
+{
+    juce::File resolved;
+    if (const auto checked = SafeFileWriter::resolve (file, force, resolved); checked.failed())
+        return juce::Result::fail (what + " \"" + file.getFullPathName() + "\": " + checked.getErrorMessage()
+                                   + (checked.getErrorMessage().contains ("read-only") ? " (--force replaces it)" : ""));
+
+    return juce::Result::ok();
+}
+
 juce::Result OfflineRenderer::render (const RenderOptions& options, const Progress& progress)
 {
     renderedSamples = 0;
+    warnings.clear();
+    discardTemporary();
 
-    if (! options.input.existsAsFile())
-        return juce::Result::fail ("cannot read input \"" + options.input.getFullPathName() + "\": no such file");
+    const auto cannotRead = [&options] (const juce::String& reason)
+    {
+        return juce::Result::fail ("cannot read input \"" + options.input.getFullPathName() + "\": " + reason);
+    };
+    const auto cannotWrite = [&options] (const juce::String& reason)
+    {
+        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": " + reason);
+    };
+
+    AudioInput input;
+    if (const auto opened = input.open (options.input); opened.failed())
+        return cannotRead (opened.getErrorMessage());
 
     if (isSameFile (options.input, options.output))
         return juce::Result::fail ("the output \"" + options.output.getFullPathName() + "\" is the input file; refusing to overwrite it");
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
+    if (const auto checked = checkOutput (options); checked.failed())
+        return checked;
 
-    if (reader == nullptr)
-        return juce::Result::fail ("cannot read input \"" + options.input.getFullPathName()
-                                   + "\": not a readable WAV, AIFF or FLAC file");
+    if (input.getWarning().isNotEmpty())
+        warnings.add ("the input \"" + options.input.getFullPathName() + "\": " + input.getWarning());
 
-    const int numChannels = (int) reader->numChannels;
-    const double sampleRate = reader->sampleRate;
-
-    if (numChannels < 1 || sampleRate <= 0.0)
-        return juce::Result::fail ("cannot read input \"" + options.input.getFullPathName() + "\": it has no audio channels");
+    auto& reader = input.getReader();
+    const int numChannels = (int) reader.numChannels;
+    const double sampleRate = reader.sampleRate;
 
     auto format = formatForExtension (options.output);
-    if (format == nullptr)
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName()
-                                   + "\": the output must end in .wav, .aif, .aiff or .flac");
-
-    const auto outputFolder = options.output.getParentDirectory();
-    if (! outputFolder.isDirectory())
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": the folder does not exist");
-
     int bitDepth = options.bitDepth;
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
@@ -116,18 +175,28 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor does not accept " + juce::String (numChannels) + " channels");
 
-    juce::TemporaryFile temporary (options.output);
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (stream->failedToOpen())
-            return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": " + stream->getStatus().getErrorMessage());
+    output = options.output;
+    SafeFileWriter::resolve (options.output, options.force, resolvedOutput);
+    temporary = SafeFileWriter::temporaryFor (resolvedOutput);
+    InterruptCleanup::track (temporary);
 
-        writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
-        if (writer == nullptr)
-            return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": the format does not take "
-                                       + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
-        stream.release(); // the writer owns the stream now
+    // The writer owns what it writes to and never says when a write fell short, so it
+    // gets a view of a stream kept here, which can be synced and measured afterwards.
+    juce::FileOutputStream file (temporary);
+    if (file.failedToOpen())
+    {
+        discardTemporary();
+        return cannotWrite (file.getStatus().getErrorMessage());
+    }
+
+    WriteTally tally;
+    auto* view = new StreamView (file, tally);
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+    if (writer == nullptr)
+    {
+        delete view;
+        discardTemporary();
+        return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     }
 
     std::unique_ptr<RenderPlayHead> playHead;
@@ -145,12 +214,12 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);
 
-    const juce::int64 inputLength = reader->lengthInSamples;
+    const juce::int64 inputLength = input.getLength();
     const juce::int64 totalLength = inputLength + (juce::int64) std::llround (options.tailSeconds * sampleRate);
 
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
     juce::MidiBuffer midi;
-    juce::Result outcome = juce::Result::ok();
+    bool written = true;
 
     for (juce::int64 position = 0; position < totalLength; position += options.blockSize)
     {
@@ -159,7 +228,7 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         buffer.clear();
 
         if (position < inputLength)
-            reader->read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
+            reader.read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
 
         if (playHead != nullptr)
             playHead->setSamplePosition (position);
@@ -168,7 +237,7 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
 
         if (! writer->writeFromAudioSampleBuffer (buffer, 0, length))
         {
-            outcome = juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": writing failed (disk full?)");
+            written = false;
             break;
         }
 
@@ -181,18 +250,57 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     processor.releaseResources();
     processor.setPlayHead (nullptr);
 
-    if (outcome.failed())
-        return outcome;
-
-    // Closing the writer flushes the header; only then may the file replace the target.
-    if (! writer->flush())
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": flushing failed (disk full?)");
+    // Closing the writer completes the file (WAV and AIFF sizes, FLAC's stream info);
+    // then it is synced, and its size must be every byte the writer sent.
     writer.reset();
+    file.flush();
+    const auto expectedSize = tally.furthest;
+    const auto failedWrite = tally.failed || ! written || file.getStatus().failed();
+    const auto reason = file.getStatus().failed() ? file.getStatus().getErrorMessage() : juce::String ("the write fell short");
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": could not move the finished file into place");
+    if (failedWrite || temporary.getSize() != expectedSize)
+    {
+        const auto actualSize = temporary.getSize();
+        discardTemporary();
+        return cannotWrite (reason + " (disk full?); only " + juce::String (actualSize)
+                            + " bytes reached the disk; the output is unchanged");
+    }
+
+    // And it must read back as what was rendered.
+    std::unique_ptr<juce::AudioFormatReader> check (format->createReaderFor (temporary.createInputStream().release(), true));
+    if (check == nullptr || (int) check->numChannels != numChannels || check->lengthInSamples != renderedSamples)
+    {
+        discardTemporary();
+        return cannotWrite ("the written file does not read back as rendered; the output is unchanged");
+    }
 
     return juce::Result::ok();
+}
+
+juce::Result OfflineRenderer::commit()
+{
+    if (temporary == juce::File())
+        return juce::Result::fail ("nothing was rendered");
+
+    if (const auto moved = SafeFileWriter::moveInto (temporary, resolvedOutput); moved.failed())
+    {
+        discardTemporary();
+        return juce::Result::fail ("cannot write \"" + output.getFullPathName() + "\": " + moved.getErrorMessage()
+                                   + "; could not move the finished file into place");
+    }
+
+    InterruptCleanup::untrack();
+    temporary = juce::File();
+    return juce::Result::ok();
+}
+
+void OfflineRenderer::discardTemporary()
+{
+    if (temporary != juce::File())
+        temporary.deleteFile();
+
+    InterruptCleanup::untrack();
+    temporary = juce::File();
 }
 
 } // namespace vornix

@@ -20,21 +20,45 @@ public:
 
     explicit OfflineRenderer (juce::AudioProcessor& processorToUse);
 
+    // Removes a finished file that was never committed.
+    ~OfflineRenderer();
+
+    OfflineRenderer (const OfflineRenderer&) = delete;
+    OfflineRenderer& operator= (const OfflineRenderer&) = delete;
+
     // Sets a parameter by ID to a raw value in its own units. A value outside the
     // range is clamped and a warning is left in `warning`.
     juce::Result setParameter (const juce::String& id, float value, juce::String& warning);
 
-    // Never overwrites the input; writes a temporary file beside the output and
-    // moves it into place only once everything was written.
+    // Checks that the output can be written (without --force, a read-only output is
+    // refused); the renderer calls it before any work so nothing is half done.
+    static juce::Result checkOutput (const RenderOptions& options);
+
+    // The same check for any file the renderer writes; `what` opens the message ("cannot write state file").
+    static juce::Result checkWritable (const juce::File& file, bool force, const juce::String& what);
+
+    // Never overwrites the input. Renders into a hidden temporary file beside the
+    // output and checks what reached the disk (its size, and its header read back);
+    // the output itself is untouched until commit().
     juce::Result render (const RenderOptions& options, const Progress& progress = {});
 
+    // Moves the finished file over the output, or over the target of a link there.
+    juce::Result commit();
+
     juce::int64 getRenderedSamples() const noexcept { return renderedSamples; }
+
+    // Things the render went on despite, such as an input whose header claimed more than it holds.
+    const juce::StringArray& getWarnings() const noexcept { return warnings; }
 
     static juce::AudioChannelSet channelSetFor (int numChannels);
 
 private:
+    void discardTemporary();
+
     juce::AudioProcessor& processor;
     juce::int64 renderedSamples = 0;
+    juce::StringArray warnings;
+    juce::File output, resolvedOutput, temporary;
 };
 
 } // namespace vornix

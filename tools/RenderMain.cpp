@@ -6,6 +6,7 @@
 #include "PluginProcessor.h"
 #include "state/PresetFile.h"
 #include "state/PresetLibrary.h"
+#include "InterruptCleanup.h"
 #include "StateFile.h"
 
 #include <cstdio>
@@ -116,6 +117,23 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    vornix::InterruptCleanup::install();
+
+    // Every output is checked before any work, so a render never stops half done
+    // for a folder that is missing, full of read-only files or a name that cannot be.
+    if (const auto checked = vornix::OfflineRenderer::checkOutput (options); checked.failed())
+        return fail (checked.getErrorMessage());
+
+    const std::pair<const std::optional<juce::File>*, const char*> sideOutputs[] = {
+        { &options.snapshot, "cannot write" },
+        { &options.saveStateFile, "cannot write state file" },
+        { &options.savePresetFile, "cannot write preset file" },
+    };
+    for (const auto& [file, what] : sideOutputs)
+        if (file->has_value())
+            if (const auto checked = vornix::OfflineRenderer::checkWritable (**file, options.force, what); checked.failed())
+                return fail (checked.getErrorMessage());
+
     // The processor's analyser runs a timer, which needs the framework's message machinery.
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     QuorAudioPluginProcessor processor;
@@ -157,9 +175,6 @@ int main (int argc, char* argv[])
             std::cerr << "vornix-render: " << warning << std::endl;
     }
 
-    if (options.snapshot && ! options.snapshot->getParentDirectory().isDirectory())
-        return fail ("cannot write \"" + options.snapshot->getFullPathName() + "\": the folder does not exist");
-
     // The editor's picture: taken between blocks once --snapshot-at is reached, or
     // after the render; written only when the render succeeded.
     juce::Image snapshot;
@@ -186,25 +201,47 @@ int main (int argc, char* argv[])
         });
     }
 
+    for (const auto& warning : renderer.getWarnings())
+        std::cerr << "vornix-render: warning: " << warning << std::endl;
+
     if (result.failed())
         return fail (result.getErrorMessage());
+
+    // The small side files first, the picture, then the audio last, so a failure says
+    // exactly what was written and never leaves new audio beside stale settings.
+    juce::StringArray written;
+    const auto failAfter = [&written] (const juce::String& message)
+    {
+        return fail (message + "; the output audio was not written"
+                     + (written.isEmpty() ? juce::String() : "; already written: " + written.joinIntoString (", ")));
+    };
+
+    if (options.saveStateFile)
+    {
+        if (const auto saved = vornix::StateFile::save (processor, *options.saveStateFile, options.force); saved.failed())
+            return failAfter (saved.getErrorMessage());
+        written.add (options.saveStateFile->getFullPathName());
+    }
+
+    if (options.savePresetFile)
+    {
+        if (const auto saved = vornix::PresetFile::save (processor.parameters, *options.savePresetFile, options.force); saved.failed())
+            return failAfter (saved.getErrorMessage());
+        written.add (options.savePresetFile->getFullPathName());
+    }
 
     if (options.snapshot)
     {
         if (! snapshot.isValid())
             snapshot = vornix::EditorSnapshot::render (processor, options.snapshotScale);
 
-        if (const auto written = vornix::EditorSnapshot::write (snapshot, *options.snapshot); written.failed())
-            return fail (written.getErrorMessage());
+        if (const auto saved = vornix::EditorSnapshot::write (snapshot, *options.snapshot, options.force); saved.failed())
+            return failAfter (saved.getErrorMessage());
+        written.add (options.snapshot->getFullPathName());
     }
 
-    if (options.saveStateFile)
-        if (const auto saved = vornix::StateFile::save (processor, *options.saveStateFile); saved.failed())
-            return fail (saved.getErrorMessage());
-
-    if (options.savePresetFile)
-        if (const auto saved = vornix::PresetFile::save (processor.parameters, *options.savePresetFile); saved.failed())
-            return fail (saved.getErrorMessage());
+    if (const auto committed = renderer.commit(); committed.failed())
+        return failAfter (committed.getErrorMessage());
 
     if (! options.quiet)
         std::cerr << "vornix-render: wrote " << renderer.getRenderedSamples() << " frames to "

@@ -4,7 +4,7 @@
 #include "state/FactoryPresets.h"
 #include "state/ParameterTable.h"
 #include "state/PresetFile.h"
-#include "state/SafeXml.h"
+#include "state/Utf8.h"
 
 #include <cmath>
 #include <cstring>
@@ -65,6 +65,7 @@ juce::String RenderOptions::usage()
            "  --list-params           print the parameters with their ranges and defaults\n"
            "  --list-presets          print the preset list, numbered as the editor's preset box\n"
            "  --quiet                 no progress bar\n"
+           "  --force                 replace outputs that are read-only\n"
            "  --help                  this text\n"
            "\n"
            "The preset folders are the standard ones unless VORNIX_COMMON_PRESET_DIR or\n"
@@ -77,7 +78,7 @@ juce::Result RenderOptions::decodeArguments (int argc, const char* const* argv, 
 
     for (int i = 1; i < argc; ++i)
     {
-        if (! SafeXml::isWellFormedUtf8 (argv[i], std::strlen (argv[i])))
+        if (! Utf8::isWellFormed (argv[i], std::strlen (argv[i])))
             return juce::Result::fail ("argument " + juce::String (i) + " is not valid UTF-8");
 
         result.add (juce::String::fromUTF8 (argv[i]));
@@ -86,6 +87,175 @@ juce::Result RenderOptions::decodeArguments (int argc, const char* const* argv, 
     return juce::Result::ok();
 }
 
+namespace
+{
+    juce::File fromWorkingDirectory (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    // One row per option: its spellings, the message when its value is missing
+    // (nullptr for a flag), whether an empty value counts as missing, and what it does.
+    struct OptionRow
+    {
+        const char* name;
+        const char* alias;
+        const char* missingValue;
+        bool refusesEmptyValue;
+        juce::Result (*apply) (const juce::String& value, RenderOptions& result);
+    };
+
+    const OptionRow optionRows[] = {
+        { "--help", "-h", nullptr, false, [] (const juce::String&, RenderOptions& r) { r.showHelp = true; return juce::Result::ok(); } },
+        { "--list-params", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.listParameters = true; return juce::Result::ok(); } },
+        { "--list-presets", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.listPresets = true; return juce::Result::ok(); } },
+        { "--quiet", "-q", nullptr, false, [] (const juce::String&, RenderOptions& r) { r.quiet = true; return juce::Result::ok(); } },
+        { "--force", nullptr, nullptr, false, [] (const juce::String&, RenderOptions& r) { r.force = true; return juce::Result::ok(); } },
+        { "--preset", nullptr, "--preset needs the name of a built-in preset or a .vornix file", true,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto file = fromWorkingDirectory (value);
+              if (file.hasFileExtension (PresetFile::extension))
+                  r.presetFile = file;
+              else if (const auto index = FactoryPresets::indexOf (value); index >= 0)
+                  r.factoryPreset = index;
+              else
+                  return juce::Result::fail ("unknown preset \"" + value + "\": name a built-in preset ("
+                                             + juce::StringArray (FactoryPresets::names().data(), FactoryPresets::count).joinIntoString (", ")
+                                             + ") or a file ending in .vornix");
+              return juce::Result::ok();
+          } },
+        { "--save-preset", nullptr, "--save-preset needs a file", true,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              juce::File target;
+              const auto resolved = PresetFile::resolveSaveTarget (fromWorkingDirectory (value), target);
+              if (resolved.failed())
+                  return juce::Result::fail ("--save-preset: " + resolved.getErrorMessage().replace ("\n", "; "));
+
+              r.savePresetFile = target;
+              return juce::Result::ok();
+          } },
+        { "--set", nullptr, "--set needs ID=VALUE", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
+              const auto number = value.fromFirstOccurrenceOf ("=", false, false);
+
+              if (! value.contains ("=") || id.isEmpty())
+                  return juce::Result::fail ("--set needs ID=VALUE, got \"" + value + "\"");
+
+              if (ParameterTable::find (id) == nullptr)
+                  return juce::Result::fail ("unknown parameter ID \"" + id + "\" (see --list-params)");
+
+              const auto parsed = parseNumber (number);
+              if (! parsed)
+                  return juce::Result::fail ("malformed value \"" + number + "\" for " + id);
+
+              // Beyond float range the value is still a number: keep it finite so it clamps with a warning.
+              constexpr double largest = std::numeric_limits<float>::max();
+              r.parameterValues.emplace_back (id, (float) juce::jlimit (-largest, largest, *parsed));
+              return juce::Result::ok();
+          } },
+        { "--block-size", nullptr, "--block-size needs a number of samples", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto size = parseWholeNumber (value);
+              if (! size || *size < 1 || *size > 65536)
+                  return juce::Result::fail ("--block-size must be a whole number from 1 to 65536, got \"" + value + "\"");
+
+              r.blockSize = *size;
+              return juce::Result::ok();
+          } },
+        { "--bit-depth", nullptr, "--bit-depth needs 16, 24 or 32", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto depth = parseWholeNumber (value);
+              if (! depth || (*depth != 16 && *depth != 24 && *depth != 32))
+                  return juce::Result::fail ("--bit-depth must be 16, 24 or 32, got \"" + value + "\"");
+
+              r.bitDepth = *depth;
+              return juce::Result::ok();
+          } },
+        { "--tempo", nullptr, "--tempo needs beats per minute", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto bpm = parseNumber (value);
+              if (! bpm || *bpm <= 0.0 || *bpm > 1000.0)
+                  return juce::Result::fail ("--tempo must be a number above 0 and at most 1000, got \"" + value + "\"");
+
+              r.tempo = *bpm;
+              return juce::Result::ok();
+          } },
+        { "--time-signature", nullptr, "--time-signature needs N/D, for example 7/8", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto numerator = parseWholeNumber (value.upToFirstOccurrenceOf ("/", false, false));
+              const auto denominator = parseWholeNumber (value.fromFirstOccurrenceOf ("/", false, false));
+
+              if (! value.contains ("/") || ! numerator || ! denominator || *numerator < 1 || *denominator < 1
+                  || *numerator > 64 || *denominator > 64)
+                  return juce::Result::fail ("--time-signature must be N/D with whole numbers 1 to 64, got \"" + value + "\"");
+
+              r.timeSignature = std::make_pair (*numerator, *denominator);
+              return juce::Result::ok();
+          } },
+        { "--tail", nullptr, "--tail needs a number of seconds", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto seconds = parseNumber (value);
+              if (! seconds || *seconds < 0.0 || *seconds > 3600.0)
+                  return juce::Result::fail ("--tail must be from 0 to 3600 seconds, got \"" + value + "\"");
+
+              r.tailSeconds = *seconds;
+              return juce::Result::ok();
+          } },
+        { "--state", nullptr, "--state needs a file", true,
+          [] (const juce::String& value, RenderOptions& r) { r.stateFile = fromWorkingDirectory (value); return juce::Result::ok(); } },
+        { "--save-state", nullptr, "--save-state needs a file", true,
+          [] (const juce::String& value, RenderOptions& r) { r.saveStateFile = fromWorkingDirectory (value); return juce::Result::ok(); } },
+        { "--snapshot", nullptr, "--snapshot needs a .png file", true,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto file = fromWorkingDirectory (value);
+              if (! file.hasFileExtension ("png"))
+                  return juce::Result::fail ("--snapshot must name a .png file, got \"" + value + "\"");
+
+              r.snapshot = file;
+              return juce::Result::ok();
+          } },
+        { "--snapshot-at", nullptr, "--snapshot-at needs a number of seconds", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto seconds = parseNumber (value);
+              if (! seconds || *seconds < 0.0 || *seconds > 36000.0)
+                  return juce::Result::fail ("--snapshot-at must be from 0 to 36000 seconds, got \"" + value + "\"");
+
+              r.snapshotSeconds = *seconds;
+              return juce::Result::ok();
+          } },
+        { "--snapshot-scale", nullptr, "--snapshot-scale needs a factor from 0.75 to 2", false,
+          [] (const juce::String& value, RenderOptions& r)
+          {
+              const auto factor = parseNumber (value);
+              if (! factor || *factor < (double) EditorScale::minimum || *factor > (double) EditorScale::maximum)
+                  return juce::Result::fail ("--snapshot-scale must be from 0.75 to 2, got \"" + value + "\"");
+
+              r.snapshotScale = (float) *factor;
+              return juce::Result::ok();
+          } },
+    };
+
+    const OptionRow* findOption (const juce::String& argument)
+    {
+        for (const auto& row : optionRows)
+            if (argument == row.name || (row.alias != nullptr && argument == row.alias))
+                return &row;
+
+        return nullptr;
+    }
+} // namespace
+
 juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOptions& result)
 {
     juce::StringArray positional;
@@ -93,189 +263,28 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
+        const auto* option = findOption (argument);
 
-        auto takeValue = [&] (juce::String& value) -> bool
+        if (option == nullptr)
         {
-            if (i + 1 >= arguments.size())
-                return false;
-            value = arguments[++i];
-            return true;
-        };
+            if (argument.startsWith ("-") && argument.length() > 1)
+                return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
+
+            positional.add (argument);
+            continue;
+        }
 
         juce::String value;
-
-        if (argument == "--help" || argument == "-h")
+        if (option->missingValue != nullptr)
         {
-            result.showHelp = true;
+            if (i + 1 >= arguments.size() || (option->refusesEmptyValue && arguments[i + 1].isEmpty()))
+                return juce::Result::fail (option->missingValue);
+
+            value = arguments[++i];
         }
-        else if (argument == "--list-params")
-        {
-            result.listParameters = true;
-        }
-        else if (argument == "--list-presets")
-        {
-            result.listPresets = true;
-        }
-        else if (argument == "--preset")
-        {
-            if (! takeValue (value) || value.isEmpty())
-                return juce::Result::fail ("--preset needs the name of a built-in preset or a .vornix file");
 
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            if (file.hasFileExtension (PresetFile::extension))
-                result.presetFile = file;
-            else if (const auto index = FactoryPresets::indexOf (value); index >= 0)
-                result.factoryPreset = index;
-            else
-                return juce::Result::fail ("unknown preset \"" + value + "\": name a built-in preset ("
-                                           + juce::StringArray (FactoryPresets::names().data(), FactoryPresets::count).joinIntoString (", ")
-                                           + ") or a file ending in .vornix");
-        }
-        else if (argument == "--save-preset")
-        {
-            if (! takeValue (value) || value.isEmpty())
-                return juce::Result::fail ("--save-preset needs a file");
-
-            juce::File target;
-            const auto resolved = PresetFile::resolveSaveTarget (juce::File::getCurrentWorkingDirectory().getChildFile (value), target);
-            if (resolved.failed())
-                return juce::Result::fail ("--save-preset: " + resolved.getErrorMessage().replace ("\n", "; "));
-
-            result.savePresetFile = target;
-        }
-        else if (argument == "--quiet" || argument == "-q")
-        {
-            result.quiet = true;
-        }
-        else if (argument == "--set")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--set needs ID=VALUE");
-
-            const auto id = value.upToFirstOccurrenceOf ("=", false, false).trim();
-            const auto number = value.fromFirstOccurrenceOf ("=", false, false);
-
-            if (! value.contains ("=") || id.isEmpty())
-                return juce::Result::fail ("--set needs ID=VALUE, got \"" + value + "\"");
-
-            if (ParameterTable::find (id) == nullptr)
-                return juce::Result::fail ("unknown parameter ID \"" + id + "\" (see --list-params)");
-
-            const auto parsed = parseNumber (number);
-            if (! parsed)
-                return juce::Result::fail ("malformed value \"" + number + "\" for " + id);
-
-            // Beyond float range the value is still a number: keep it finite so it clamps with a warning.
-            constexpr double largest = std::numeric_limits<float>::max();
-            result.parameterValues.emplace_back (id, (float) juce::jlimit (-largest, largest, *parsed));
-        }
-        else if (argument == "--block-size")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--block-size needs a number of samples");
-
-            const auto size = parseWholeNumber (value);
-            if (! size || *size < 1 || *size > 65536)
-                return juce::Result::fail ("--block-size must be a whole number from 1 to 65536, got \"" + value + "\"");
-
-            result.blockSize = *size;
-        }
-        else if (argument == "--bit-depth")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--bit-depth needs 16, 24 or 32");
-
-            const auto depth = parseWholeNumber (value);
-            if (! depth || (*depth != 16 && *depth != 24 && *depth != 32))
-                return juce::Result::fail ("--bit-depth must be 16, 24 or 32, got \"" + value + "\"");
-
-            result.bitDepth = *depth;
-        }
-        else if (argument == "--tempo")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--tempo needs beats per minute");
-
-            const auto bpm = parseNumber (value);
-            if (! bpm || *bpm <= 0.0 || *bpm > 1000.0)
-                return juce::Result::fail ("--tempo must be a number above 0 and at most 1000, got \"" + value + "\"");
-
-            result.tempo = *bpm;
-        }
-        else if (argument == "--time-signature")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--time-signature needs N/D, for example 7/8");
-
-            const auto numerator = parseWholeNumber (value.upToFirstOccurrenceOf ("/", false, false));
-            const auto denominator = parseWholeNumber (value.fromFirstOccurrenceOf ("/", false, false));
-
-            if (! value.contains ("/") || ! numerator || ! denominator || *numerator < 1 || *denominator < 1
-                || *numerator > 64 || *denominator > 64)
-                return juce::Result::fail ("--time-signature must be N/D with whole numbers 1 to 64, got \"" + value + "\"");
-
-            result.timeSignature = std::make_pair (*numerator, *denominator);
-        }
-        else if (argument == "--tail")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--tail needs a number of seconds");
-
-            const auto seconds = parseNumber (value);
-            if (! seconds || *seconds < 0.0 || *seconds > 3600.0)
-                return juce::Result::fail ("--tail must be from 0 to 3600 seconds, got \"" + value + "\"");
-
-            result.tailSeconds = *seconds;
-        }
-        else if (argument == "--state" || argument == "--save-state")
-        {
-            if (! takeValue (value) || value.isEmpty())
-                return juce::Result::fail (argument + " needs a file");
-
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            (argument == "--state" ? result.stateFile : result.saveStateFile) = file;
-        }
-        else if (argument == "--snapshot")
-        {
-            if (! takeValue (value) || value.isEmpty())
-                return juce::Result::fail ("--snapshot needs a .png file");
-
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            if (! file.hasFileExtension ("png"))
-                return juce::Result::fail ("--snapshot must name a .png file, got \"" + value + "\"");
-
-            result.snapshot = file;
-        }
-        else if (argument == "--snapshot-at")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--snapshot-at needs a number of seconds");
-
-            const auto seconds = parseNumber (value);
-            if (! seconds || *seconds < 0.0 || *seconds > 36000.0)
-                return juce::Result::fail ("--snapshot-at must be from 0 to 36000 seconds, got \"" + value + "\"");
-
-            result.snapshotSeconds = *seconds;
-        }
-        else if (argument == "--snapshot-scale")
-        {
-            if (! takeValue (value))
-                return juce::Result::fail ("--snapshot-scale needs a factor from 0.75 to 2");
-
-            const auto factor = parseNumber (value);
-            if (! factor || *factor < (double) EditorScale::minimum || *factor > (double) EditorScale::maximum)
-                return juce::Result::fail ("--snapshot-scale must be from 0.75 to 2, got \"" + value + "\"");
-
-            result.snapshotScale = (float) *factor;
-        }
-        else if (argument.startsWith ("-") && argument.length() > 1)
-        {
-            return juce::Result::fail ("unknown option \"" + argument + "\" (see --help)");
-        }
-        else
-        {
-            positional.add (argument);
-        }
+        if (const auto applied = option->apply (value, result); applied.failed())
+            return applied;
     }
 
     if (result.showHelp || result.listParameters || result.listPresets)
@@ -284,8 +293,8 @@ juce::Result RenderOptions::parse (const juce::StringArray& arguments, RenderOpt
     if (positional.size() != 2)
         return juce::Result::fail ("expected an INPUT and an OUTPUT file (see --help)");
 
-    result.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
-    result.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+    result.input = fromWorkingDirectory (positional[0]);
+    result.output = fromWorkingDirectory (positional[1]);
 
     if (result.saveStateFile && (*result.saveStateFile == result.input || *result.saveStateFile == result.output))
         return juce::Result::fail ("--save-state must name a file other than the input and the output");

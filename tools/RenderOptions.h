@@ -30,6 +30,7 @@ struct RenderOptions
     std::optional<double> snapshotSeconds;   // --snapshot-at: when to take it (default: after the render)
     float snapshotScale = 1.0f;              // --snapshot-scale: the editor's size factor in the picture
     bool quiet = false;
+    bool force = false;                      // --force: replace read-only outputs
     bool listParameters = false;
     bool showHelp = false;
 

@@ -1,39 +1,33 @@
 #include "StateFile.h"
 
+#include "state/RegularFile.h"
+#include "state/SafeFileWriter.h"
+
 namespace vornix
 {
 
 juce::Result StateFile::load (QuorAudioPluginProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock chunk;
-    if (! file.existsAsFile() || ! file.loadFileAsData (chunk))
-        return juce::Result::fail ("cannot read state file \"" + file.getFullPathName() + "\"");
+    if (const auto read = RegularFile::read (file, maximumFileSize, chunk); read.failed())
+        return juce::Result::fail ("cannot read state file \"" + file.getFullPathName() + "\": " + read.getErrorMessage());
 
-    if (chunk.getSize() > (size_t) std::numeric_limits<int>::max()
-        || ! processor.applyState (chunk.getData(), (int) chunk.getSize()))
+    if (! processor.applyState (chunk.getData(), (int) chunk.getSize()))
         return juce::Result::fail ("\"" + file.getFullPathName() + "\" is not a Vornix state chunk; nothing was changed");
 
     return juce::Result::ok();
 }
 
-juce::Result StateFile::save (QuorAudioPluginProcessor& processor, const juce::File& file)
+juce::Result StateFile::save (QuorAudioPluginProcessor& processor, const juce::File& file, bool replaceReadOnly)
 {
-    if (! file.getParentDirectory().isDirectory())
-        return juce::Result::fail ("cannot write state file \"" + file.getFullPathName() + "\": the folder does not exist");
-
     juce::MemoryBlock chunk;
     processor.getStateInformation (chunk);
     if (chunk.isEmpty())
         return juce::Result::fail ("the processor gave no state to write");
 
-    // The framework's file stream reports a short write (a full disk) as success, so the
-    // temporary file is read back before it may replace anything.
-    juce::TemporaryFile temporary (file);
-    juce::MemoryBlock written;
-    if (! temporary.getFile().replaceWithData (chunk.getData(), chunk.getSize())
-        || ! temporary.getFile().loadFileAsData (written) || written != chunk
-        || ! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot write state file \"" + file.getFullPathName() + "\"; any earlier file is unchanged");
+    if (const auto written = SafeFileWriter::write (file, chunk, replaceReadOnly); written.failed())
+        return juce::Result::fail ("cannot write state file \"" + file.getFullPathName() + "\": " + written.getErrorMessage()
+                                   + "; any earlier file is unchanged");
 
     return juce::Result::ok();
 }

@@ -1,6 +1,8 @@
 #include "state/PresetFile.h"
 
 #include "state/ParameterState.h"
+#include "state/RegularFile.h"
+#include "state/SafeFileWriter.h"
 #include "state/SafeXml.h"
 
 namespace vornix
@@ -20,11 +22,8 @@ juce::MemoryBlock PresetFile::serialise (const juce::ValueTree& state)
 
 juce::ValueTree PresetFile::read (const juce::File& file, const juce::Identifier& type)
 {
-    if (! file.existsAsFile() || file.getSize() > maximumFileSize)
-        return {};
-
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (RegularFile::read (file, (size_t) maximumFileSize, bytes).failed())
         return {};
 
     // The strict reader stops at the zero byte, so files with and without it read alike.
@@ -55,46 +54,19 @@ juce::Result PresetFile::resolveSaveTarget (const juce::File& chosen, juce::File
     return juce::Result::ok();
 }
 
-juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target)
+juce::Result PresetFile::save (juce::AudioProcessorValueTreeState& parameters, const juce::File& target, bool replaceReadOnly)
 {
-    return write (ParameterState::capture (parameters), target);
+    return write (ParameterState::capture (parameters), target, replaceReadOnly);
 }
 
-juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target)
+juce::Result PresetFile::write (const juce::ValueTree& state, const juce::File& target, bool replaceReadOnly)
 {
     const auto bytes = serialise (state);
     if (bytes.isEmpty())
         return juce::Result::fail (TRANS ("There are no settings to save; nothing was written."));
 
-    const auto failure = juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName());
-
-    if (! target.getParentDirectory().isDirectory())
-        return failure;
-
-    // Hidden and without the preset extension, so a list built meanwhile never shows it.
-    const auto temporary = target.getParentDirectory().getNonexistentChildFile ("." + target.getFileName() + "-saving", ".tmp", false);
-
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary, 16384);
-        if (out.openedOk())
-        {
-            written = out.write (bytes.getData(), bytes.getSize());
-            out.flush(); // syncs to disk, so the move below never exposes a half-written file
-            written = written && out.getStatus().wasOk();
-        }
-    }
-
-    // The stream reports a short write (a full disk, a size limit) as success, so
-    // the file is read back before it may replace anything.
-    juce::MemoryBlock check;
-    written = written && temporary.loadFileAsData (check) && check == bytes;
-
-    if (! written || ! temporary.replaceFileIn (target))
-    {
-        temporary.deleteFile();
-        return failure;
-    }
+    if (const auto written = SafeFileWriter::write (target, bytes, replaceReadOnly); written.failed())
+        return juce::Result::fail (TRANS ("Could not write the preset file: ") + target.getFullPathName() + " (" + written.getErrorMessage() + ")");
 
     return juce::Result::ok();
 }

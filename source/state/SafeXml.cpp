@@ -1,7 +1,10 @@
 #include "state/SafeXml.h"
 
+#include "state/Utf8.h"
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vornix
 {
@@ -180,6 +183,7 @@ namespace
                 return nullptr;
 
             auto result = std::make_unique<juce::XmlElement> (tag);
+            int attributes = 0;
 
             for (;;)
             {
@@ -208,13 +212,18 @@ namespace
                 ++p;
                 skipSpace();
 
-                if (! attributeValue (value) || result->hasAttribute (attribute))
+                // The framework's element looks attributes up one by one: bounded, so
+                // are the duplicate check and the append.
+                if (++attributes > SafeXml::maximumAttributes || ! attributeValue (value) || result->hasAttribute (attribute))
                     return nullptr;
 
                 result->setAttribute (juce::Identifier (attribute), value);
             }
 
             // Content: child elements, comments, instructions and text, up to the closing tag.
+            // The framework appends a child by walking its list; prepending costs nothing,
+            // so the children are kept here and prepended last to first at the end.
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
             for (;;)
             {
                 if (p >= end)
@@ -231,6 +240,9 @@ namespace
                     if (! startsWith (">"))
                         return nullptr;
                     ++p;
+
+                    for (auto child = children.rbegin(); child != children.rend(); ++child)
+                        result->prependChildElement (child->release());
                     return result;
                 }
 
@@ -245,7 +257,7 @@ namespace
                     auto child = element (depth + 1);
                     if (child == nullptr)
                         return nullptr;
-                    result->addChildElement (child.release());
+                    children.push_back (std::move (child));
                 }
                 else
                 {
@@ -271,53 +283,27 @@ namespace
     };
 } // namespace
 
-bool SafeXml::isWellFormedUtf8 (const char* bytes, size_t size) noexcept
-{
-    const auto* p = reinterpret_cast<const unsigned char*> (bytes);
-    const auto* end = p + size;
-
-    while (p < end && *p != 0)
-    {
-        const unsigned char lead = *p++;
-        if (lead < 0x80)
-            continue;
-
-        int extra = 0;
-        juce::uint32 codePoint = 0;
-        if ((lead & 0xe0) == 0xc0) { extra = 1; codePoint = lead & 0x1fu; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; }
-        else return false;
-
-        if (end - p < extra)
-            return false;
-
-        for (int i = 0; i < extra; ++i)
-        {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (p[i] & 0x3fu);
-        }
-        p += extra;
-
-        static constexpr juce::uint32 smallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (codePoint < smallest[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-    }
-
-    return true;
-}
-
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const char* bytes, size_t size)
 {
-    if (bytes == nullptr || size == 0 || size > (size_t) std::numeric_limits<int>::max())
+    if (bytes == nullptr || size == 0)
         return nullptr;
 
     // The text ends at the first zero byte, as the framework's readers treat it.
     if (const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, size)))
         size = (size_t) (zero - bytes);
 
-    if (size == 0 || ! isWellFormedUtf8 (bytes, size))
+    if (size > maximumSize)
+        return nullptr;
+
+    // Editors save UTF-8 with a byte-order mark; it says nothing the reader needs.
+    static constexpr char byteOrderMark[] = "\xef\xbb\xbf";
+    if (size >= 3 && std::memcmp (bytes, byteOrderMark, 3) == 0)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    if (size == 0 || ! Utf8::isWellFormed (bytes, size))
         return nullptr;
 
     return Parser (bytes, bytes + size).document();

@@ -19,11 +19,16 @@ class SafeXml
 public:
     static constexpr int maximumDepth = 64;
 
-    // The text ends at the first zero byte or after `size` bytes; nullptr when the
-    // bytes are not well-formed UTF-8 or not a well-formed document.
-    static std::unique_ptr<juce::XmlElement> parse (const char* bytes, size_t size);
+    // Our documents hold one element per parameter with two attributes each, a few
+    // kilobytes in all. The caps keep a crafted document from costing a host more
+    // than a few milliseconds: parsing is linear in the size, which is bounded.
+    static constexpr size_t maximumSize = 256 * 1024;
+    static constexpr int maximumAttributes = 32;
 
-    static bool isWellFormedUtf8 (const char* bytes, size_t size) noexcept;
+    // The text ends at the first zero byte or after `size` bytes; nullptr when the
+    // bytes are not well-formed UTF-8, not a well-formed document or over a cap.
+    // A leading UTF-8 byte-order mark is skipped.
+    static std::unique_ptr<juce::XmlElement> parse (const char* bytes, size_t size);
 };
 
 } // namespace vornix

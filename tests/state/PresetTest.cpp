@@ -7,6 +7,8 @@
 #include "ProcessorFixture.h"
 #include "ScopedFileSizeLimit.h"
 
+#include <sys/stat.h>
+
 using namespace vornix;
 using namespace vornix::test;
 using Section = PresetLibrary::Section;
@@ -492,7 +494,20 @@ TEST_F (PresetFolders, SaveAndLoadRoundTripEveryValueWithOrWithoutTheZeroByte)
 TEST_F (PresetFolders, FilesThatAreNotPresetsChangeNothing)
 {
     ASSERT_TRUE (directories.user.getChildFile ("Folder.vornix").createDirectory());
+
+    // Neither may be read until memory or patience runs out: a FIFO nobody writes
+    // to, a link to an endless device, a valid preset padded past the size cap.
+    const auto fifo = directories.user.getChildFile ("Fifo.vornix");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto endless = directories.user.getChildFile ("Endless.vornix");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (endless, false));
+    const juce::String valid = "<?xml version=\"1.0\"?><vrak><PARAM id=\"drive_parameter\" value=\"9\"/></vrak>";
+    const auto padded = touch (directories.user, "Padded.vornix", valid + juce::String::repeatedString (" ", (int) PresetFile::maximumFileSize));
+
     const juce::File files[] = {
+        fifo,
+        endless,
+        padded,
         touch (directories.user, "Text.vornix", "just some words"),
         touch (directories.user, "Other.vornix", "<?xml version=\"1.0\"?>\r\n<other><PARAM id=\"drive_parameter\" value=\"9\"/></other>"),
         touch (directories.user, "Empty.vornix", ""),
@@ -520,6 +535,16 @@ TEST_F (PresetFolders, MissingParametersTakeTheirDefaults)
     ASSERT_TRUE (PresetFile::load (processor.parameters, file));
     EXPECT_FLOAT_EQ (getRaw (processor, "drive_parameter"), 12.5f);
     EXPECT_FLOAT_EQ (getRaw (processor, "delay_time"), 0.0f);
+}
+
+TEST_F (PresetFolders, AFileWithAByteOrderMarkLoads)
+{
+    const std::string text = "\xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<vrak><PARAM id=\"drive_parameter\" value=\"12.5\"/></vrak>";
+    const auto file = directories.user.getChildFile ("Marked.vornix");
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    QuorAudioPluginProcessor processor;
+    ASSERT_TRUE (PresetFile::load (processor.parameters, file));
+    EXPECT_FLOAT_EQ (getRaw (processor, "drive_parameter"), 12.5f);
 }
 
 TEST (PresetFile, SaveNamesTakeTheExtensionOrAreRefused)

@@ -1,5 +1,4 @@
 #include "ProcessorFixture.h"
-#include "state/SafeXml.h"
 #include "ScopedFileSizeLimit.h"
 #include "StateFile.h"
 
@@ -250,83 +249,6 @@ TEST (State, EnvelopeFollowerFlagIsNotSaved)
     EXPECT_EQ (getRaw (target, "envelope_follower_parameter"), 1.0f);
 }
 
-TEST (SafeXml, RefusesMalformedUtf8AndKeepsWellFormedText)
-{
-    struct Case { const char* bytes; bool wellFormed; };
-    const Case cases[] = {
-        { "<a b=\"plain\"/>", true },
-        { "<a b=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8\"/>", true },
-        { "<a b=\"\xff\"/>", false },        // not a lead byte
-        { "<a b=\"\xc3\"/>", false },        // lead without its continuation
-        { "<a b=\"\xc0\xaf\"/>", false },    // overlong
-        { "<a b=\"\xed\xa0\x80\"/>", false }, // surrogate
-        { "<a/>\xe2\x82", false },           // cut at the end
-    };
-
-    for (const auto& c : cases)
-    {
-        const auto size = std::strlen (c.bytes);
-        EXPECT_EQ (vornix::SafeXml::isWellFormedUtf8 (c.bytes, size), c.wellFormed) << c.bytes;
-        EXPECT_EQ (vornix::SafeXml::parse (c.bytes, size) != nullptr, c.wellFormed) << c.bytes;
-    }
-}
-
-TEST (SafeXml, ReadsWhatTheFrameworkWritesInBothLayouts)
-{
-    juce::XmlElement root ("vrak");
-    auto* child = root.createNewChildElement ("PARAM");
-    child->setAttribute ("id", "drive_parameter");
-    child->setAttribute ("value", 42.5);
-    auto* odd = root.createNewChildElement ("PARAM");
-    odd->setAttribute ("id", "text \"quoted\" & <angled> 'single'\ttab\nline caf\xc3\xa9");
-
-    for (const auto& format : { juce::XmlElement::TextFormat().singleLine(), juce::XmlElement::TextFormat() })
-    {
-        const auto text = root.toString (format);
-        const auto utf8 = text.toStdString();
-        auto parsed = vornix::SafeXml::parse (utf8.data(), utf8.size());
-        ASSERT_NE (parsed, nullptr) << text;
-        EXPECT_TRUE (parsed->isEquivalentTo (&root, false)) << parsed->toString();
-    }
-}
-
-TEST (SafeXml, RefusesMalformedDocumentsQuickly)
-{
-    const char* refused[] = {
-        "",
-        "plain text",
-        "<vrak>",
-        "<vrak></other>",
-        "<vrak a=\"1\" a=\"2\"/>",
-        "<vrak a=1/>",
-        "<vrak a=\"<\"/>",
-        "<vrak a=\"&unknown;\"/>",
-        "<vrak a=\"&#0;\"/>",
-        "<vrak/><second/>",
-        "<!DOCTYPE x><vrak/>",
-        "<vrak><![CDATA[x]]></vrak>",
-        "<vrak><!-- never closed </vrak>",
-        "<vrak>a=\"1\"b=\"2\"/>",
-        "<?xml version=\"1.0\"?><vran>AR<PAM id=\"h\"/><?kar>n=\"1\" ?>\"x\"<PAeter\" val<vrak></vrak>",
-    };
-
-    for (const auto* text : refused)
-        EXPECT_EQ (vornix::SafeXml::parse (text, std::strlen (text)), nullptr) << text;
-
-    // Deep nesting is refused rather than recursed into.
-    std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<a>";
-    EXPECT_EQ (vornix::SafeXml::parse (deep.data(), deep.size()), nullptr);
-
-    std::string nested;
-    for (int i = 0; i < vornix::SafeXml::maximumDepth; ++i)
-        nested += "<a>";
-    for (int i = 0; i < vornix::SafeXml::maximumDepth; ++i)
-        nested += "</a>";
-    EXPECT_NE (vornix::SafeXml::parse (nested.data(), nested.size()), nullptr);
-}
-
 TEST (StateFile, AFailedSaveKeepsTheEarlierFile)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -359,4 +281,48 @@ TEST (StateFile, AFailedSaveKeepsTheEarlierFile)
     ASSERT_TRUE (vornix::StateFile::load (reader, file).wasOk());
     EXPECT_FLOAT_EQ (getRaw (reader, "drive_parameter"), 12.0f);
     folder.deleteRecursively();
+}
+
+TEST (State, SavedStateHoldsEachKnownParameterOnceWithAFiniteValue)
+{
+    // A chunk as a careless host or an old tool might write it: a stranger, a repeat
+    // (the first counts, as the parameters read it), garbage and an empty value.
+    const auto chunk = chunkFromText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><vrak note=\"x\">"
+                                      "<PARAM id=\"not_a_parameter\" value=\"1\"/>"
+                                      "<PARAM id=\"drive_parameter\" value=\"10\"/>"
+                                      "<PARAM id=\"drive_parameter\" value=\"90\"/>"
+                                      "<PARAM id=\"delay_time\" value=\"abc\"/>"
+                                      "<PARAM id=\"mix_parameter\" value=\"\"/>"
+                                      "<OTHER id=\"hp_parameter\" value=\"300\"/>"
+                                      "</vrak>");
+    QuorAudioPluginProcessor processor;
+    setRaw (processor, "delay_time", 900.0f);
+    ASSERT_TRUE (processor.applyState (chunk.getData(), (int) chunk.getSize()));
+
+    EXPECT_FLOAT_EQ (getRaw (processor, "drive_parameter"), 10.0f);
+    EXPECT_EQ (getRaw (processor, "delay_time"), 0.0f);
+    EXPECT_EQ (getRaw (processor, "mix_parameter"), 50.0f);
+    EXPECT_FLOAT_EQ (getRaw (processor, "hp_parameter"), 300.0f);
+
+    // A host that sends NaN must not get "nan" back in its project.
+    processor.parameters.getParameter ("filter_cutoff_parameter")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    auto xml = juce::parseXML (stateXml (processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    ASSERT_EQ (xml->getNumChildElements(), vornix::numParameters);
+
+    size_t row = 0;
+    for (auto* child : xml->getChildIterator())
+    {
+        const auto& expected = vornix::ParameterTable::rows()[row++];
+        EXPECT_TRUE (child->hasTagName ("PARAM"));
+        EXPECT_EQ (child->getStringAttribute ("id"), juce::String (expected.id));
+        const auto value = child->getStringAttribute ("value");
+        EXPECT_TRUE (std::isfinite (value.getDoubleValue()) && value.containsOnly ("0123456789.-e")) << expected.id << " " << value;
+    }
+
+    EXPECT_EQ (xml->getChildByAttribute ("id", "drive_parameter")->getDoubleAttribute ("value"), 10.0);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "filter_cutoff_parameter")->getDoubleAttribute ("value"),
+               (double) vornix::ParameterTable::find ("filter_cutoff_parameter")->defaultValue);
 }
