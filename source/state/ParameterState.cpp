@@ -1,5 +1,6 @@
 #include "state/ParameterState.h"
 
+#include "state/EditorScale.h"
 #include "state/ParameterTable.h"
 #include "state/SafeXml.h"
 
@@ -87,6 +88,10 @@ juce::ValueTree ParameterState::fromXml (const juce::XmlElement& xml, const juce
 
         tree.appendChild (parameter, nullptr);
     }
+
+    // The editor's size rides on the root beside the parameters; EditorScale reads and limits it.
+    if (const auto scale = EditorScale::attribute.toString(); xml.hasAttribute (scale))
+        tree.setProperty (EditorScale::attribute, xml.getStringAttribute (scale), nullptr);
 
     return tree;
 }
