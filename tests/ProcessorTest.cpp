@@ -273,3 +273,24 @@ TEST (Processor, ResetLfoPhaseRequestIsCarriedOutAtTheNextBlock)
     processor.processBlock (ten, midi);
     EXPECT_NEAR (processor.getLfos().value (2), 0.0f, 1.0e-3f);
 }
+
+TEST (Processor, FreshInstanceKeepsTheStereoImage)
+{
+    // A tone on the left only: a narrowed image would leak it into the right channel.
+    QuorAudioPluginProcessor processor;
+    setRaw (processor, "mix_parameter", 100.0f);
+    setRaw (processor, "drive_on_parameter", 0.0f);
+    processor.prepareToPlay (rate, 480);
+
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 50; ++block)
+    {
+        fillSine (buffer, 1000.0, rate, 0.3f, block * 480);
+        buffer.clear (1, 0, 480);
+        processor.processBlock (buffer, midi);
+    }
+
+    EXPECT_GT (peak (buffer, 0), 0.25f);
+    EXPECT_LT (peak (buffer, 1), 0.01f);
+}

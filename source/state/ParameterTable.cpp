@@ -89,7 +89,7 @@ namespace
         { "lfo6_type", "LFO Six Waveform Type", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, X },
         { "lfo6_reset", "LFO Six Phase Reset", 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, T },
         { "output_volume_parameter", "Output Volume", 0.0f, 1.0f, 0.1f, 1.0f, 1.0f, C },
-        { "stereo_width_parameter", "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, C },
+        { "stereo_width_parameter", "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 1.0f, C },
         { "oversampling_parameter", "Oversampling Factor", 0.0f, 4.0f, 0.0f, 1.0f, 0.0f, X },
     } };
 
