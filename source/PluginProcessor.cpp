@@ -150,6 +150,11 @@ void QuorAudioPluginProcessor::releaseResources()
 
 void QuorAudioPluginProcessor::reset()
 {
+    // The smoothers' resets below land on these targets, so playback starts at the
+    // settings' level instead of gliding up from the defaults of fresh objects.
+    transferParameters();
+    dryWetMixer.setWetMixProportion (wetProportion());
+
     lfos.reset();
 
     for (auto* bank : { &stereoOversamplers, &monoOversamplers })
@@ -211,11 +216,7 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
     silenceNonFiniteInput (block);
     dryWetMixer.pushDrySamples (block);
 
-    const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
-                                 ? envelopeValue.load (std::memory_order_relaxed)
-                                 : effectAmount / 100.0f;
-    // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
-    dryWetMixer.setWetMixProportion (std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion));
+    dryWetMixer.setWetMixProportion (wetProportion());
 
     if (block.getNumChannels() > 0)
     {
@@ -229,6 +230,15 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
 
     dryWetMixer.mixWetSamples (block);
     outputGain.process (replacing (block));
+}
+
+float QuorAudioPluginProcessor::wetProportion() const noexcept
+{
+    const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
+                                 ? envelopeValue.load (std::memory_order_relaxed)
+                                 : effectAmount / 100.0f;
+    // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
+    return std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion);
 }
 
 void QuorAudioPluginProcessor::silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept

@@ -186,6 +186,7 @@ private:
     void runControlTicks (int numSamples) noexcept;
     void applyModulation (int lfo, float value) noexcept;
     void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
+    float wetProportion() const noexcept;
     static void silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept;
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;

@@ -10,6 +10,11 @@ float peak (const juce::AudioBuffer<float>& buffer, int channel)
 {
     return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
 }
+void switchStagesOff (QuorAudioPluginProcessor& processor)
+{
+    for (const char* id : { "drive_on_parameter", "vornix_on_parameter", "crush_on_parameter", "delay_on_parameter", "low_pass_on_parameter" })
+        setRaw (processor, id, 0.0f);
+}
 } // namespace
 
 TEST (Processor, IdentityAndPrograms)
@@ -88,7 +93,7 @@ TEST (Processor, FxAmountZeroPassesTheDrySignalAtEveryFactor)
 
         juce::AudioBuffer<float> buffer (2, 512), input (2, 512);
         juce::MidiBuffer midi;
-        for (int block = 0; block < 16; ++block) // the output gain glides up from 0 over 0.125 s first
+        for (int block = 0; block < 16; ++block) // past the oversampling filters' start-up
         {
             fillSine (input, 1000.0, rate, 0.3f, block * 512);
             buffer.makeCopyOf (input);
@@ -293,4 +298,46 @@ TEST (Processor, FreshInstanceKeepsTheStereoImage)
 
     EXPECT_GT (peak (buffer, 0), 0.25f);
     EXPECT_LT (peak (buffer, 1), 0.01f);
+}
+
+TEST (Processor, FirstSamplesAfterPrepareAndResetAreAtTheirSetLevel)
+{
+    // With the stages off the wet share is the input through two 5 Hz high-passes:
+    // a 1 kHz tone passes it at its level from the first sample on.
+    struct Case { float fxAmount, volume; };
+    const Case cases[] = { { 0.0f, 1.0f }, { 100.0f, 1.0f }, { 50.0f, 0.6f } };
+    constexpr int tenMs = 480;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("FX " + juce::String (c.fxAmount) + ", volume " + juce::String (c.volume));
+        QuorAudioPluginProcessor processor;
+        switchStagesOff (processor);
+        setRaw (processor, "mix_parameter", c.fxAmount);
+        setRaw (processor, "output_volume_parameter", c.volume);
+        processor.prepareToPlay (rate, tenMs);
+
+        juce::AudioBuffer<float> buffer (2, tenMs), input (2, tenMs);
+        juce::MidiBuffer midi;
+        auto firstTenMilliseconds = [&] (float volume)
+        {
+            fillSine (input, 1000.0, rate, 0.5f);
+            buffer.makeCopyOf (input);
+            processor.processBlock (buffer, midi);
+
+            // The level of each 2.5 ms against the input's, and the first sample's.
+            const float expected = volume * (c.fxAmount == 50.0f ? std::sqrt (2.0f) : 1.0f);
+            for (int part = 0; part < 4; ++part)
+                EXPECT_NEAR (buffer.getRMSLevel (0, part * 120, 120) / input.getRMSLevel (0, part * 120, 120), expected, 0.03f * expected)
+                    << "part " << part;
+            EXPECT_NEAR (buffer.getSample (0, 1), expected * input.getSample (0, 1), 0.03f * expected * input.getSample (0, 1));
+        };
+
+        firstTenMilliseconds (c.volume);
+
+        // A host that stops, changes a setting and resets starts again at the new level.
+        setRaw (processor, "output_volume_parameter", c.volume * 0.5f);
+        processor.reset();
+        firstTenMilliseconds (c.volume * 0.5f);
+    }
 }
