@@ -123,3 +123,40 @@ TEST (Chain, EveryFactorKeepsATonePassingAtItsLevel)
         EXPECT_NEAR (buffer.getMagnitude (1, 0, blockSize), std::tanh (0.5f), 0.02f);
     }
 }
+
+TEST (Chain, FirstSwitchOnAfterPrepareKeepsTheLevel)
+{
+    // Every switched stage off at prepare, then on for the first time: its first block
+    // sounds at the level the stage settles to.
+    const char* switches[] = { "drive_on_parameter", "vornix_on_parameter", "crush_on_parameter",
+                               "delay_on_parameter", "low_pass_on_parameter" };
+
+    for (const char* onSwitch : switches)
+    {
+        SCOPED_TRACE (onSwitch);
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "mix_parameter", 100.0f);
+        for (const char* id : switches)
+            setRaw (processor, id, 0.0f);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        auto run = [&] (int blocks)
+        {
+            for (int b = 0; b < blocks; ++b)
+            {
+                fillSine (buffer, 440.0, rate, 0.3f);
+                processor.processBlock (buffer, midi);
+            }
+            return rms (buffer);
+        };
+
+        run (3);
+        setRaw (processor, onSwitch, 1.0f);
+        const float first = run (1);
+        const float settled = run (30);
+        ASSERT_GT (settled, 0.1f);
+        EXPECT_NEAR (first, settled, settled * 0.1f);
+    }
+}

@@ -28,6 +28,14 @@ void ResonantFilter::resetSmoothers()
 {
     for (auto* smoother : { &cutoffSmoothed, &resonanceSmoothed, &localMix, &onGain })
         smoother->reset (sampleRate, rampLengthSeconds);
+
+    // The coefficients land on the targets too, rather than waiting for the first
+    // processed sample; a target never set (0) keeps the last usable value.
+    if (cutoffSmoothed.getTargetValue() >= 0.1f)
+        cutoff = cutoffSmoothed.getTargetValue();
+    if (resonanceSmoothed.getTargetValue() > 0.0f)
+        resonance = resonanceSmoothed.getTargetValue();
+    updateCoefficients();
 }
 
 void ResonantFilter::setRampLength (double seconds)
