@@ -116,7 +116,7 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
         filter.setOnGainTarget (1.0f);
     };
 
-    prepareFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    prepareFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, dcBlockerCutoff);
     prepareFilter (highPass, vornix::ResonantFilter::FilterType::highPass, 5.0f);
     driveStage.prepare (spec);
     vornixStage.prepare (spec);
@@ -353,6 +353,13 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
         oversamplingIndex.store (index, std::memory_order_relaxed);
 
     const float n = factor();
+
+    // The blocker runs at the oversampled rate like the other filters: its corner is
+    // divided by the factor too, so it stays at the same frequency in hertz.
+    const float dcCorner = dcBlockerCutoff / n;
+    if (dcBlocker.getCutoffTarget() != dcCorner)
+        dcBlocker.setCutoff (dcCorner);
+    dcBlocker.updateCoefficients();
 
     transferFilter (highPass, raw.hpResonance, raw.hpCutoff, raw.hpMix);
 

@@ -201,6 +201,8 @@ private:
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> stereoOversamplers;
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> monoOversamplers;
+    static constexpr float dcBlockerCutoff = 5.0f;
+
     juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
     float effectAmount = 0.0f;
 
