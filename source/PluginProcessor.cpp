@@ -534,7 +534,17 @@ QuorAudioPluginProcessor::ModulationTargets QuorAudioPluginProcessor::getModulat
 
 double QuorAudioPluginProcessor::getTailLengthSeconds() const
 {
-    return 0.0;
+    // Read from the parameters, not the audio thread's state, so any thread may ask.
+    const float feedback = read (raw.delayFeedback);
+    const vornix::TailLength::Settings settings {
+        isOn (raw.delayOn),
+        read (raw.delayTime) / 1000.0f,
+        isOn (raw.lfo[4].onSwitch) ? juce::jmin (0.5f, feedback) : feedback,
+        { true, read (raw.hpCutoff), read (raw.hpResonance) },
+        { true, dcBlockerCutoff, 0.707f },
+        { isOn (raw.lpOn), read (raw.lpCutoff), read (raw.lpResonance) }
+    };
+    return vornix::TailLength::seconds (settings);
 }
 
 bool QuorAudioPluginProcessor::acceptsMidi() const

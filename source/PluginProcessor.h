@@ -11,6 +11,7 @@
 #include "analysis/ScopeCapture.h"
 #include "analysis/Spectra.h"
 #include "dsp/StereoWidth.h"
+#include "dsp/TailLength.h"
 #include "dsp/VornixStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -10,6 +10,7 @@ float peak (const juce::AudioBuffer<float>& buffer, int channel)
 {
     return buffer.getMagnitude (channel, 0, buffer.getNumSamples());
 }
+
 void switchStagesOff (QuorAudioPluginProcessor& processor)
 {
     for (const char* id : { "drive_on_parameter", "vornix_on_parameter", "crush_on_parameter", "delay_on_parameter", "low_pass_on_parameter" })
@@ -24,7 +25,6 @@ TEST (Processor, IdentityAndPrograms)
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
 
     processor.setCurrentProgram (5);
@@ -340,4 +340,54 @@ TEST (Processor, FirstSamplesAfterPrepareAndResetAreAtTheirSetLevel)
         processor.reset();
         firstTenMilliseconds (c.volume * 0.5f);
     }
+}
+
+TEST (Processor, TailCoversTheDelayRepeats)
+{
+    QuorAudioPluginProcessor processor;
+    const double defaultTail = processor.getTailLengthSeconds();
+    EXPECT_GT (defaultTail, 0.0); // the filters' ring
+    EXPECT_LT (defaultTail, 1.0); // delay time 0: no repeats
+
+    setRaw (processor, "mix_parameter", 100.0f);
+    setRaw (processor, "delay_time", 100.0f);
+    setRaw (processor, "delay_feedback", 0.5f);
+    const double tail = processor.getTailLengthSeconds();
+    EXPECT_NEAR (tail, 1.0 + defaultTail, 1.0e-3);
+
+    // An impulse: after the reported tail the output stays 60 dB below its peak.
+    processor.prepareToPlay (rate, 480);
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+    float loudest = 0.0f, after = 0.0f;
+    const int tailSamples = (int) (tail * rate);
+    for (int start = 0; start < tailSamples + 48000; start += 480)
+    {
+        buffer.clear();
+        if (start == 0)
+        {
+            buffer.setSample (0, 0, 0.5f);
+            buffer.setSample (1, 0, 0.5f);
+        }
+        processor.processBlock (buffer, midi);
+        const float level = peak (buffer, 0);
+        loudest = std::max (loudest, level);
+        if (start >= tailSamples)
+            after = std::max (after, level);
+    }
+
+    EXPECT_LT (after, loudest * 0.001f);
+}
+
+TEST (Processor, TailOfTheDelayIsCappedAndFollowsItsSwitch)
+{
+    QuorAudioPluginProcessor processor;
+    setRaw (processor, "delay_time", 2000.0f);
+    setRaw (processor, "delay_feedback", 1.0f);
+    const double capped = processor.getTailLengthSeconds();
+    EXPECT_GE (capped, 60.0);
+    EXPECT_LT (capped, 61.0);
+
+    setRaw (processor, "delay_on_parameter", 0.0f);
+    EXPECT_LT (processor.getTailLengthSeconds(), 1.0);
 }
