@@ -51,6 +51,7 @@ QuorAudioPluginProcessor::RawParameters::RawParameters (juce::AudioProcessorValu
       lpOn (bind (tree, vornix::ids::lpOn)),
       lpMix (bind (tree, vornix::ids::lpMix)),
       fxAmount (bind (tree, vornix::ids::fxAmount)),
+      envelopeFollower (bind (tree, vornix::ids::envelopeFollower)),
       outputVolume (bind (tree, vornix::ids::outputVolume)),
       stereoWidth (bind (tree, vornix::ids::stereoWidth)),
       oversampling (bind (tree, vornix::ids::oversampling))
@@ -234,7 +235,7 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
 
 float QuorAudioPluginProcessor::wetProportion() const noexcept
 {
-    const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
+    const float proportion = isOn (raw.envelopeFollower)
                                  ? envelopeValue.load (std::memory_order_relaxed)
                                  : effectAmount / 100.0f;
     // NaN fails both comparisons of jlimit's clamp, so test it explicitly.

@@ -103,7 +103,6 @@ public:
 
     // Shared with the editor; single words, relaxed, nothing orders them.
     std::atomic<float> envelopeValue { 0.0f };
-    std::atomic<bool> envelopeFollowerActive { false };
     std::atomic<int> oversamplingIndex { 0 };
     std::atomic<int> currentPresetIndex { 1 };
     std::atomic<int> processChannels { 0 };
@@ -158,6 +157,7 @@ private:
         RawValue lpOn;
         RawValue lpMix;
         RawValue fxAmount;
+        RawValue envelopeFollower;
         RawValue outputVolume;
         RawValue stereoWidth;
         RawValue oversampling;

@@ -28,7 +28,7 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
         processor.requestStageOnGain (stages[round % 5], round % 2 == 0);
         setRaw (processor, "drive_parameter", (float) (round % 100));
         setRaw (processor, "oversampling_parameter", (float) (round % 5));
-        processor.envelopeFollowerActive = round % 3 == 0;
+        setRaw (processor, "envelope_follower_parameter", round % 3 == 0 ? 1.0f : 0.0f);
 
         if (round % 10 == 0)
         {
