@@ -430,7 +430,9 @@ void QuorAudioPluginProcessor::transferLfoSettings() noexcept
         if (sub < 0 || sub >= (int) syncMultipliers.size())
             continue;
 
-        if (beatTick == 0)
+        // A standing transport reports the same position every block: restarting
+        // there would hold the LFO still, so it runs freely until the transport plays.
+        if (transportPlaying && beatTick == 0)
             lfos.resetPhase (k);
 
         lfos.setFrequency (k, tempoBpm / 60.0f * syncMultipliers[(size_t) sub]);
@@ -446,6 +448,7 @@ void QuorAudioPluginProcessor::readHostPosition() noexcept
             position = *hostPosition;
 
     positionInfo = position;
+    transportPlaying = positionInfo.getIsPlaying();
     tempoBpm = (float) positionInfo.getBpm().orFallback (120.0);
 
     const auto signature = positionInfo.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});

@@ -198,6 +198,7 @@ private:
     juce::AudioPlayHead::PositionInfo positionInfo;
     float tempoBpm = 120.0f;
     int beatTick = 0;
+    bool transportPlaying = false;
     vornix::ScopeCapture scopeCapture;
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> stereoOversamplers;

@@ -391,3 +391,42 @@ TEST (Processor, TailOfTheDelayIsCappedAndFollowsItsSwitch)
     setRaw (processor, "delay_on_parameter", 0.0f);
     EXPECT_LT (processor.getTailLengthSeconds(), 1.0);
 }
+
+TEST (Processor, SyncedLfoRunsFreelyWhileTheTransportStands)
+{
+    // Synced at one cycle per beat: with no transport running it keeps the tempo it is given.
+    struct Case { const char* name; bool withPlayHead; double bpm; };
+    const Case cases[] = { { "no play head", false, 120.0 }, { "stopped at 90 BPM", true, 90.0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "lfo1_switch", 1.0f);
+        setRaw (processor, "lfo1_amount", 1.0f);
+        setRaw (processor, "lfo1_sync", 1.0f);
+        setRaw (processor, "lfo1_sub", 1.0f);
+        FixedPlayHead stopped (c.bpm, 4, 4, 0.0); // not playing, standing on a beat
+        processor.setPlayHead (c.withPlayHead ? &stopped : nullptr);
+        processor.prepareToPlay (rate, 480);
+
+        juce::AudioBuffer<float> buffer (2, 480);
+        juce::MidiBuffer midi;
+        float lowest = 1.0f, highest = -1.0f, previous = 0.0f;
+        int rises = 0;
+        for (int block = 0; block < 400; ++block) // 4 s
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            const float value = processor.getLfos().value (1);
+            lowest = std::min (lowest, value);
+            highest = std::max (highest, value);
+            rises += block > 0 && previous < 0.0f && value >= 0.0f ? 1 : 0;
+            previous = value;
+        }
+
+        EXPECT_GT (highest - lowest, 1.8f);
+        EXPECT_NEAR (rises, c.bpm / 60.0 * 4.0, 1.0);
+        processor.setPlayHead (nullptr);
+    }
+}

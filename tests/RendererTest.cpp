@@ -85,6 +85,22 @@ TEST_F (RendererFiles, RendersAtTheInputsRateAndChannelCountAsFloatWav)
     }
 }
 
+TEST_F (RendererFiles, TransportPlaysAt120BeatsPerMinuteUnlessTold)
+{
+    // "Beat" has synced LFOs: without --tempo it renders as with --tempo 120.
+    const auto input = writeSine ("in.wav", 2, 48000.0, 48000);
+    const auto plain = folder.getChildFile ("plain.wav");
+    const auto at120 = folder.getChildFile ("at120.wav");
+    ASSERT_EQ (runRenderer ({ "--quiet", "--preset", "Beat", input.getFullPathName(), plain.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runRenderer ({ "--quiet", "--preset", "Beat", "--tempo", "120", input.getFullPathName(), at120.getFullPathName() }).exitCode, 0);
+
+    juce::AudioBuffer<float> a (2, 48000), b (2, 48000);
+    open (plain)->read (&a, 0, 48000, 0, true, true);
+    open (at120)->read (&b, 0, 48000, 0, true, true);
+    for (int i = 0; i < 48000; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
 TEST_F (RendererFiles, TailExtendsTheRenderAndClampedValuesWarn)
 {
     const auto input = writeSine ("in.wav", 2, 48000.0, 4800);

@@ -159,14 +159,11 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         stream.release(); // the writer owns the stream now
     }
 
-    std::unique_ptr<RenderPlayHead> playHead;
-    if (options.wantsPlayHead())
-    {
-        juce::AudioPlayHead::TimeSignature signature;
-        if (options.timeSignature)
-            signature = { options.timeSignature->first, options.timeSignature->second };
-        playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
-    }
+    // A render is a transport that plays, at 120 BPM unless told otherwise, as in a host.
+    juce::AudioPlayHead::TimeSignature signature;
+    if (options.timeSignature)
+        signature = { options.timeSignature->first, options.timeSignature->second };
+    auto playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
     processor.setPlayHead (playHead.get());
 
     processor.setNonRealtime (true);
@@ -190,8 +187,7 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         if (position < inputLength)
             reader->read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
 
-        if (playHead != nullptr)
-            playHead->setSamplePosition (position);
+        playHead->setSamplePosition (position);
 
         processor.processBlock (buffer, midi);
 

@@ -129,12 +129,13 @@ TEST (Modulation, SyncedRatesFollowTempoAndDivision)
     }
 }
 
-TEST (Modulation, SyncedLfoRestartsWhileTheHostStandsOnABeat)
+TEST (Modulation, SyncedLfoRestartsWhenAPlayingTransportIsOnABeat)
 {
     LfoRig rig (3, 1.0f, 0.0f);
     setRaw (rig.processor, "lfo3_sync", 1.0f);
     setRaw (rig.processor, "lfo3_sub", 4.0f);
     FixedPlayHead playHead (120.0, 4, 4, 0.0);
+    playHead.playing = true;
     rig.processor.setPlayHead (&playHead);
 
     // Each block restarts the phase, so every tick reads the sine at phase 0.
