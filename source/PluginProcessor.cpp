@@ -127,9 +127,7 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
     compressor.prepare (spec);
     widthStage.prepare (spec);
 
-    dryWetMixer.prepare (spec);
-    dryWetMixer.setWetLatency ((float) getLatencySamples());
-    dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
+    blend.prepare ((int) spec.numChannels, maximumBlockSize << (numOversamplingFactors - 1));
     outputGain.prepare (spec);
     envelopeFollower.prepare (spec);
     envelopeFollower.setAttackTime (10.0f);
@@ -154,7 +152,8 @@ void QuorAudioPluginProcessor::reset()
     // The smoothers' resets below land on these targets, so playback starts at the
     // settings' level instead of gliding up from the defaults of fresh objects.
     transferParameters();
-    dryWetMixer.setWetMixProportion (wetProportion());
+    blend.setSampleRate (preparedSampleRate * factor());
+    blend.setWetProportion (wetProportion());
 
     lfos.reset();
 
@@ -172,7 +171,7 @@ void QuorAudioPluginProcessor::reset()
     compressor.reset();
     widthStage.reset();
     outputGain.reset();
-    dryWetMixer.reset();
+    blend.reset();
 }
 
 void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -215,9 +214,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> block) noexcept
 {
     silenceNonFiniteInput (block);
-    dryWetMixer.pushDrySamples (block);
-
-    dryWetMixer.setWetMixProportion (wetProportion());
+    blend.setWetProportion (wetProportion());
 
     if (block.getNumChannels() > 0)
     {
@@ -228,8 +225,6 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
     }
 
     processChain (block);
-
-    dryWetMixer.mixWetSamples (block);
     outputGain.process (replacing (block));
 }
 
@@ -261,6 +256,10 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     auto upsampled = oversampler.processSamplesUp (block);
     auto context = replacing (upsampled);
 
+    // Both shares of the blend pass the same oversampling filters.
+    blend.setSampleRate (preparedSampleRate * factor());
+    blend.pushDrySamples (upsampled);
+
     dcBlocker.process (context);
     highPass.process (context);
 
@@ -289,6 +288,7 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     if (upsampled.getNumChannels() == 2)
         widthStage.process (context);
 
+    blend.mixWetSamples (upsampled);
     oversampler.processSamplesDown (block);
 }
 

@@ -3,6 +3,7 @@
 #include "dsp/CrushStage.h"
 #include "dsp/DelayStage.h"
 #include "dsp/DriveStage.h"
+#include "dsp/DryWetBlend.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -205,7 +206,7 @@ private:
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> monoOversamplers;
     static constexpr float dcBlockerCutoff = 5.0f;
 
-    juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
+    vornix::DryWetBlend blend;
     float effectAmount = 0.0f;
 
     vornix::ResonantFilter dcBlocker;

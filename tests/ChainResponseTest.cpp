@@ -35,3 +35,22 @@ TEST (ChainResponse, BassIsTheSameAtEveryFactor)
             EXPECT_NEAR (response.magnitudeDb (hz), 0.0, 0.2) << "factor " << (1 << index) << " at " << hz << " Hz";
     }
 }
+
+TEST (ChainResponse, BlendAtHalfNeverFallsBelowTheInPhaseSumOfItsShares)
+{
+    // At FX 50 both shares have the gain sin(pi / 4); a timing or phase difference
+    // between them shows as notches below the sum of their magnitudes.
+    const double shareGain = std::sin (juce::MathConstants<double>::pi / 4.0);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int index = 0; index <= 4; ++index)
+        {
+            const auto dry = measureNeutral (index, 0.0f, rate);
+            const auto wet = measureNeutral (index, 100.0f, rate);
+            const auto blend = measureNeutral (index, 50.0f, rate);
+            double where = 0.0;
+            const double worst = TransferFunction::worstShortfallDb (blend, dry, shareGain, wet, shareGain, 20.0, 18000.0, &where);
+            ::testing::Test::RecordProperty ("worst_dB_" + std::to_string ((int) rate) + "_x" + std::to_string (1 << index),
+                                             juce::String (worst, 2).toStdString() + " at " + juce::String (where, 0).toStdString());
+            EXPECT_GT (worst, -1.0) << rate << " Hz, factor " << (1 << index) << ", at " << where << " Hz";
+        }
+}

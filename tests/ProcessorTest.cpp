@@ -80,8 +80,10 @@ TEST (Processor, FivePointOneProcessesFrontPairAndSilencesTheRest)
         EXPECT_EQ (peak (buffer, channel), 0.0f) << channel;
 }
 
-TEST (Processor, FxAmountZeroPassesTheDrySignalAtEveryFactor)
+TEST (Processor, FxAmountZeroPassesTheDrySignalThroughTheOversamplingFiltersOnly)
 {
+    // The dry share is blended in the oversampled domain: at FX 0 the output is the
+    // input through the factor's up- and downsampling filters, and nothing else.
     for (int index = 0; index <= 4; ++index)
     {
         SCOPED_TRACE (index);
@@ -91,18 +93,25 @@ TEST (Processor, FxAmountZeroPassesTheDrySignalAtEveryFactor)
         setRaw (processor, "oversampling_parameter", (float) index);
         processor.prepareToPlay (rate, 512);
 
-        juce::AudioBuffer<float> buffer (2, 512), input (2, 512);
+        juce::dsp::Oversampling<float> filters (2, (size_t) index, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        filters.initProcessing (512);
+
+        juce::AudioBuffer<float> buffer (2, 512), expected (2, 512);
         juce::MidiBuffer midi;
-        for (int block = 0; block < 16; ++block) // past the oversampling filters' start-up
+        for (int block = 0; block < 16; ++block)
         {
-            fillSine (input, 1000.0, rate, 0.3f, block * 512);
-            buffer.makeCopyOf (input);
+            fillSine (expected, 1000.0, rate, 0.3f, block * 512);
+            buffer.makeCopyOf (expected);
             processor.processBlock (buffer, midi);
+
+            juce::dsp::AudioBlock<float> reference (expected);
+            filters.processSamplesUp (reference);
+            filters.processSamplesDown (reference);
         }
 
         EXPECT_EQ (processor.getOversamplingFactor(), 1 << index);
         for (int i = 0; i < 512; ++i)
-            ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i), 1.0e-5f) << i;
+            ASSERT_NEAR (buffer.getSample (0, i), expected.getSample (0, i), 1.0e-6f) << i;
     }
 }
 
