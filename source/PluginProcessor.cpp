@@ -195,14 +195,18 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     juce::dsp::AudioBlock<float> block (buffer);
     block = block.getSubsetChannelBlock (0, activeChannels);
 
-    runControlTicks (buffer.getNumSamples());
+    // The settings just transferred are the plain ones; the last tick's LFO values hold until the next tick.
+    applyLfoValues();
 
-    // Hosts may send more samples than they promised at prepare; the buffers
-    // were sized for the promise, so larger blocks run in prepared-size pieces.
-    for (size_t start = 0; start < block.getNumSamples(); start += (size_t) preparedBlockSize)
+    // The chain runs in pieces that end at the control ticks, so modulation lands on the
+    // same sample whatever the host's block size. Hosts may send more samples than they
+    // promised at prepare; no piece is longer than the promise.
+    for (size_t start = 0; start < block.getNumSamples();)
     {
-        const auto length = juce::jmin ((size_t) preparedBlockSize, block.getNumSamples() - start);
+        const auto length = std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start, (size_t) lfos.samplesToNextTick() });
         processHostBlock (block.getSubBlock (start, length));
+        start += length;
+        runControlTicks ((int) length);
     }
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -494,6 +498,18 @@ void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
             else
                 lfos.hold (k);
         }
+    }
+}
+
+void QuorAudioPluginProcessor::applyLfoValues() noexcept
+{
+    for (int k = 0; k < vornix::numLfos; ++k)
+    {
+        const auto& lfo = raw.lfo[(size_t) k];
+        const float amount = read (lfo.amount);
+
+        if (isOn (lfo.onSwitch) && amount != 0.0f)
+            applyModulation (k, amount);
     }
 }
 

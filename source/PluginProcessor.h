@@ -186,6 +186,7 @@ private:
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void runControlTicks (int numSamples) noexcept;
+    void applyLfoValues() noexcept;
     void applyModulation (int lfo, float value) noexcept;
     void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
     float wetProportion() const noexcept;

@@ -1,5 +1,6 @@
 // The effect chain as the processor runs it: switches, their fades and block-size independence.
 #include "ProcessorFixture.h"
+#include "state/FactoryPresets.h"
 
 using namespace vornix::test;
 
@@ -158,5 +159,41 @@ TEST (Chain, FirstSwitchOnAfterPrepareKeepsTheLevel)
         const float settled = run (30);
         ASSERT_GT (settled, 0.1f);
         EXPECT_NEAR (first, settled, settled * 0.1f);
+    }
+}
+
+TEST (Chain, ModulationDoesNotDependOnTheHostBlockSize)
+{
+    // The "Warm" preset's LFOs plus a 5 Hz LFO on FX Amount, at 2x.
+    auto configure = [] (QuorAudioPluginProcessor& processor)
+    {
+        vornix::FactoryPresets::apply (1, processor);
+        setRaw (processor, "lfo6_switch", 1.0f);
+        setRaw (processor, "lfo6_amount", 1.0f);
+        setRaw (processor, "lfo6", 5.0f);
+        setRaw (processor, "oversampling_parameter", 1.0f);
+    };
+
+    const int total = 2 * 48000;
+    auto render = [&] (int block)
+    {
+        QuorAudioPluginProcessor processor;
+        configure (processor);
+        return renderChannel0 (processor, block, total);
+    };
+
+    const auto reference = render (32);
+    for (const int block : { 512, 4096 })
+    {
+        const auto other = render (block);
+        double error = 0.0, signal = 0.0;
+        for (size_t i = 0; i < (size_t) total; ++i)
+        {
+            error += std::pow ((double) other[i] - reference[i], 2.0);
+            signal += std::pow ((double) reference[i], 2.0);
+        }
+        const double db = 10.0 * std::log10 (error / signal + 1.0e-30);
+        ::testing::Test::RecordProperty ("blocks_32_vs_" + std::to_string (block), juce::String (db, 1).toStdString());
+        EXPECT_LT (db, -50.0) << "blocks of " << block;
     }
 }
