@@ -128,6 +128,7 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
     widthStage.prepare (spec);
 
     blend.prepare ((int) spec.numChannels, maximumBlockSize << (numOversamplingFactors - 1));
+    factorFade.prepare (sampleRate);
     outputGain.prepare (spec);
     envelopeFollower.prepare (spec);
     envelopeFollower.setAttackTime (10.0f);
@@ -151,6 +152,8 @@ void QuorAudioPluginProcessor::reset()
 {
     // The smoothers' resets below land on these targets, so playback starts at the
     // settings' level instead of gliding up from the defaults of fresh objects.
+    oversamplingIndex.store (requestedOversamplingIndex(), std::memory_order_relaxed);
+    factorFade.reset();
     transferParameters();
     blend.setSampleRate (preparedSampleRate * factor());
     blend.setWetProportion (wetProportion());
@@ -199,14 +202,18 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     applyLfoValues();
 
     // The chain runs in pieces that end at the control ticks, so modulation lands on the
-    // same sample whatever the host's block size. Hosts may send more samples than they
-    // promised at prepare; no piece is longer than the promise.
+    // same sample whatever the host's block size, and at a factor switch. Hosts may send
+    // more samples than they promised at prepare; no piece is longer than the promise.
     for (size_t start = 0; start < block.getNumSamples();)
     {
-        const auto length = std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start, (size_t) lfos.samplesToNextTick() });
+        const auto length = std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start,
+                                        (size_t) lfos.samplesToNextTick(), (size_t) factorFade.samplesUntilSwitch() });
         processHostBlock (block.getSubBlock (start, length));
         start += length;
         runControlTicks ((int) length);
+
+        if (factorFade.switchDue())
+            switchOversamplingFactor();
     }
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -230,6 +237,7 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
 
     processChain (block);
     outputGain.process (replacing (block));
+    factorFade.process (block);
 }
 
 float QuorAudioPluginProcessor::wetProportion() const noexcept
@@ -315,6 +323,25 @@ int QuorAudioPluginProcessor::oversamplerLatency() const noexcept
     return (int) stereoOversamplers[index]->getLatencyInSamples();
 }
 
+int QuorAudioPluginProcessor::requestedOversamplingIndex() const noexcept
+{
+    return juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (raw.oversampling)));
+}
+
+void QuorAudioPluginProcessor::switchOversamplingFactor() noexcept
+{
+    // Called once the old path has faded out. The new path's filters still hold what
+    // they heard when last used, so they start from silence.
+    const auto index = requestedOversamplingIndex();
+    stereoOversamplers[(size_t) index]->reset();
+    monoOversamplers[(size_t) index]->reset();
+    oversamplingIndex.store (index, std::memory_order_relaxed);
+
+    transferParameters();
+    applyLfoValues();
+    factorFade.startFadeIn();
+}
+
 void QuorAudioPluginProcessor::carryOutRequests() noexcept
 {
     const auto resets = pendingPhaseResets.exchange (0, std::memory_order_acquire);
@@ -353,9 +380,10 @@ void QuorAudioPluginProcessor::resetLfoPhase (int index)
 
 void QuorAudioPluginProcessor::transferParameters() noexcept
 {
-    const int index = juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (raw.oversampling)));
-    if (index != oversamplingIndex.load (std::memory_order_relaxed))
-        oversamplingIndex.store (index, std::memory_order_relaxed);
+    // A new factor takes over once the current path has faded out.
+    const int index = oversamplingIndex.load (std::memory_order_relaxed);
+    if (requestedOversamplingIndex() != index)
+        factorFade.startFadeOut();
 
     const float n = factor();
 

@@ -4,6 +4,7 @@
 #include "dsp/DelayStage.h"
 #include "dsp/DriveStage.h"
 #include "dsp/DryWetBlend.h"
+#include "dsp/FactorFade.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -194,6 +195,8 @@ private:
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;
     int oversamplerLatency() const noexcept;
+    int requestedOversamplingIndex() const noexcept;
+    void switchOversamplingFactor() noexcept;
 
     RawParameters raw;
 
@@ -208,6 +211,7 @@ private:
     static constexpr float dcBlockerCutoff = 5.0f;
 
     vornix::DryWetBlend blend;
+    vornix::FactorFade factorFade;
     float effectAmount = 0.0f;
 
     vornix::ResonantFilter dcBlocker;

@@ -197,3 +197,41 @@ TEST (Chain, ModulationDoesNotDependOnTheHostBlockSize)
         EXPECT_LT (db, -50.0) << "blocks of " << block;
     }
 }
+
+TEST (Chain, ChangingTheFactorWhilePlayingDoesNotClick)
+{
+    // A 200 Hz sine moves by at most 0.013 a sample; a jump between the paths shows as a far larger step.
+    const std::pair<int, int> changes[] = { { 0, 2 }, { 2, 4 }, { 4, 1 } };
+
+    for (const auto& [from, to] : changes)
+    {
+        SCOPED_TRACE (juce::String (from) + " -> " + juce::String (to));
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "oversampling_parameter", (float) from);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        float previous = 0.0f, steadyStep = 0.0f, changeStep = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 20)
+                setRaw (processor, "oversampling_parameter", (float) to);
+            fillSine (buffer, 200.0, rate, 0.5f, block * blockSize);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float step = std::abs (buffer.getSample (0, i) - previous);
+                previous = buffer.getSample (0, i);
+                if (block >= 10 && block < 20)
+                    steadyStep = std::max (steadyStep, step);
+                else if (block >= 20 && block < 30)
+                    changeStep = std::max (changeStep, step);
+            }
+        }
+
+        ::testing::Test::RecordProperty ("step_" + std::to_string (from) + "_" + std::to_string (to),
+                                         juce::String (changeStep, 4).toStdString());
+        EXPECT_LT (changeStep, steadyStep + 0.02f) << "steady " << steadyStep;
+    }
+}

@@ -152,8 +152,11 @@ TEST (Processor, ReadingRulesReachTheAudioPath)
     setRaw (processor, "oversampling_parameter", 3.9f);
     setRaw (processor, "lfo3_type", 1.99f);
     setRaw (processor, "lfo5_type", 2.0f);
-    buffer.clear();
-    processor.processBlock (buffer, midi);
+    for (int block = 0; block < 3; ++block) // a new factor takes over after a 2 ms fade
+    {
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+    }
 
     EXPECT_EQ (processor.getOversamplingFactor(), 8);
     EXPECT_EQ (processor.getLfos().waveform (3), 1);
