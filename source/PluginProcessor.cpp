@@ -69,7 +69,8 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "vrak", ParameterTable::createLayout()),
-      raw (parameters)
+      raw (parameters),
+      latencyPublisher (*this, [this] { return preparedSampleRate > 0.0 ? oversamplerLatency (requestedOversamplingIndex()) : getLatencySamples(); })
 {
     // Parameters re-attach to a fresh tree of the same type, keeping their defaults.
     parameters.replaceState (juce::ValueTree ("vrak"));
@@ -81,7 +82,7 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
         monoOversamplers[k] = std::make_unique<Oversampling> (1, k, Oversampling::filterHalfBandPolyphaseIIR, true, false);
     }
 
-    setLatencySamples (oversamplerLatency());
+    setLatencySamples (oversamplerLatency (0));
 }
 
 QuorAudioPluginProcessor::~QuorAudioPluginProcessor() = default;
@@ -129,6 +130,11 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
 
     blend.prepare ((int) spec.numChannels, maximumBlockSize << (numOversamplingFactors - 1));
     factorFade.prepare (sampleRate);
+    int longestLatency = 0;
+    for (int index = 0; index < numOversamplingFactors; ++index)
+        longestLatency = juce::jmax (longestLatency, oversamplerLatency (index));
+    passThrough.prepare (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), longestLatency);
+    bypassScratch.setSize (2, maximumBlockSize);
     outputGain.prepare (spec);
     envelopeFollower.prepare (spec);
     envelopeFollower.setAttackTime (10.0f);
@@ -142,6 +148,7 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
     preparedChannels = (int) spec.numChannels;
 
     reset();
+    setLatencySamples (oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
 }
 
 void QuorAudioPluginProcessor::releaseResources()
@@ -175,6 +182,7 @@ void QuorAudioPluginProcessor::reset()
     widthStage.reset();
     outputGain.reset();
     blend.reset();
+    passThrough.reset();
 }
 
 void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -304,11 +312,28 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     oversampler.processSamplesDown (block);
 }
 
-void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const int latency = oversamplerLatency();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    // The host compensates the chain's latency, so its bypass must be delayed just as much.
+    if (preparedSampleRate <= 0.0)
+        return;
+
+    // The oversampling filters keep hearing the input, so the chain resumes from the
+    // present instead of from what they held when the bypass began.
+    const auto channels = (size_t) std::min ({ buffer.getNumChannels(), 2, preparedChannels });
+    auto& oversampler = currentOversampler (channels);
+    for (int start = 0; start < buffer.getNumSamples(); start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, buffer.getNumSamples() - start);
+        for (int channel = 0; channel < (int) channels; ++channel)
+            bypassScratch.copyFrom (channel, 0, buffer, channel, start, length);
+
+        auto piece = juce::dsp::AudioBlock<float> (bypassScratch).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) length);
+        oversampler.processSamplesUp (piece);
+        oversampler.processSamplesDown (piece);
+    }
+
+    passThrough.process (buffer, 0, oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
 }
 
 juce::dsp::Oversampling<float>& QuorAudioPluginProcessor::currentOversampler (size_t numChannels) noexcept
@@ -317,10 +342,10 @@ juce::dsp::Oversampling<float>& QuorAudioPluginProcessor::currentOversampler (si
     return numChannels == 2 ? *stereoOversamplers[index] : *monoOversamplers[index];
 }
 
-int QuorAudioPluginProcessor::oversamplerLatency() const noexcept
+int QuorAudioPluginProcessor::oversamplerLatency (int index) const noexcept
 {
-    const auto index = (size_t) oversamplingIndex.load (std::memory_order_relaxed);
-    return (int) stereoOversamplers[index]->getLatencyInSamples();
+    // The filters' delay is fractional; hosts compensate whole samples.
+    return (int) std::lround (stereoOversamplers[(size_t) index]->getLatencyInSamples());
 }
 
 int QuorAudioPluginProcessor::requestedOversamplingIndex() const noexcept

@@ -5,6 +5,7 @@
 #include "dsp/DriveStage.h"
 #include "dsp/DryWetBlend.h"
 #include "dsp/FactorFade.h"
+#include "dsp/LatencyDelay.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -15,6 +16,7 @@
 #include "dsp/StereoWidth.h"
 #include "dsp/TailLength.h"
 #include "dsp/VornixStage.h"
+#include "LatencyPublisher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -194,7 +196,7 @@ private:
     static void silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept;
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;
-    int oversamplerLatency() const noexcept;
+    int oversamplerLatency (int index) const noexcept;
     int requestedOversamplingIndex() const noexcept;
     void switchOversamplingFactor() noexcept;
 
@@ -211,6 +213,7 @@ private:
     static constexpr float dcBlockerCutoff = 5.0f;
 
     vornix::DryWetBlend blend;
+    vornix::LatencyDelay passThrough;
     vornix::FactorFade factorFade;
     float effectAmount = 0.0f;
 
@@ -236,6 +239,9 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
+    juce::AudioBuffer<float> bypassScratch;
+
+    LatencyPublisher latencyPublisher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioPluginProcessor)
 };

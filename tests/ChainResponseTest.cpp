@@ -54,3 +54,25 @@ TEST (ChainResponse, BlendAtHalfNeverFallsBelowTheInPhaseSumOfItsShares)
             EXPECT_GT (worst, -1.0) << rate << " Hz, factor " << (1 << index) << ", at " << where << " Hz";
         }
 }
+
+TEST (ChainResponse, ReportedLatencyIsTheMeasuredDelayOfEveryFactor)
+{
+    // The group delay from 1 to 4 kHz, where the filters of the chain add nothing of their own.
+    for (const double rate : { 44100.0, 96000.0 })
+        for (int index = 0; index <= 4; ++index)
+        {
+            QuorAudioPluginProcessor processor;
+            makeNeutral (processor, index, 100.0f);
+            processor.prepareToPlay (rate, 512);
+            const int reported = processor.getLatencySamples();
+            const double measured = TransferFunction::measure (processor, rate, 512).groupDelaySamples (1000.0, 4000.0);
+            ::testing::Test::RecordProperty ("latency_" + std::to_string ((int) rate) + "_x" + std::to_string (1 << index),
+                                             juce::String (measured, 2).toStdString());
+            // Whole samples: half a sample off at most, give or take the measurement's 0.02.
+            EXPECT_NEAR (reported, measured, 0.52) << rate << " Hz, factor " << (1 << index);
+            if (index == 0)
+            {
+                EXPECT_EQ (reported, 0);
+            }
+        }
+}

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "gui/EditorFixture.h"
 
 using namespace vornix::test;
 
@@ -204,32 +205,72 @@ TEST (Processor, BeatTickFollowsThePlayHeadAndFallsBackWithout)
     EXPECT_FLOAT_EQ (processor.getTempoBpm(), 120.0f);
 }
 
-TEST (Processor, LatencyChangesOnlyOnBypassedBlocks)
+TEST (Processor, HostLearnsTheLatencyOfANewFactorOnTheMessageThread)
 {
     QuorAudioPluginProcessor processor;
     processor.prepareToPlay (rate, 128);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
     juce::AudioBuffer<float> buffer (2, 128);
     juce::MidiBuffer midi;
 
-    setRaw (processor, "oversampling_parameter", 2.0f);
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.getOversamplingFactor(), 4);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+    for (const int index : { 2, 4, 0 })
+    {
+        QuorAudioPluginProcessor fresh;
+        setRaw (fresh, "oversampling_parameter", (float) index);
+        fresh.prepareToPlay (rate, 128);
+        const int expected = fresh.getLatencySamples();
+        EXPECT_EQ (expected > 0, index > 0) << index;
 
-    juce::dsp::Oversampling<float> reference (2, 2, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    const int expected = (int) reference.getLatencyInSamples();
-    ASSERT_GT (expected, 0);
+        setRaw (processor, "oversampling_parameter", (float) index);
+        buffer.clear();
+        processor.processBlock (buffer, midi);
 
-    fillSine (buffer, 440.0, rate, 0.5f);
-    juce::AudioBuffer<float> untouched (buffer);
-    processor.processBlockBypassed (buffer, midi);
-    EXPECT_EQ (processor.getLatencySamples(), expected);
-    for (int i = 0; i < 128; ++i)
-        ASSERT_EQ (buffer.getSample (1, i), untouched.getSample (1, i));
+        // The report arrives on the message thread.
+        EXPECT_TRUE (pumpUntil ([&] { return processor.getLatencySamples() == expected; }, 1000))
+            << index << ": " << processor.getLatencySamples() << " instead of " << expected;
+    }
+}
 
-    setRaw (processor, "oversampling_parameter", 0.0f);
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.getLatencySamples(), expected);
+TEST (Processor, HostBypassDelaysTheAudioLikeTheChain)
+{
+    // FX 0 at 4x: the processed output is the input through the oversampling filters,
+    // so it lines up with the input delayed by the reported latency; so must the bypass.
+    for (const int index : { 0, 2 })
+    {
+        SCOPED_TRACE (index);
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "mix_parameter", 0.0f);
+        setRaw (processor, "oversampling_parameter", (float) index);
+        processor.prepareToPlay (rate, 128);
+        const int latency = processor.getLatencySamples();
+        EXPECT_EQ (latency > 0, index > 0);
+
+        juce::AudioBuffer<float> buffer (2, 128), input (2, 128);
+        juce::MidiBuffer midi;
+        std::vector<float> in, out;
+        for (int block = 0; block < 60; ++block)
+        {
+            fillSine (input, 1000.0, rate, 0.5f, block * 128);
+            buffer.makeCopyOf (input);
+            if ((block / 10) % 2 == 1)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+            in.insert (in.end(), input.getReadPointer (0), input.getReadPointer (0) + 128);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 128);
+        }
+
+        // Past the filters' start-up, every sample, bypassed or not, is the delayed input;
+        // no switch in either direction clicks.
+        float worst = 0.0f, largestStep = 0.0f;
+        for (size_t i = 640; i < out.size(); ++i)
+        {
+            worst = std::max (worst, std::abs (out[i] - in[i - (size_t) latency]));
+            largestStep = std::max (largestStep, std::abs (out[i] - out[i - 1]));
+        }
+        EXPECT_LT (worst, index == 0 ? 1.0e-6f : 0.05f);
+        EXPECT_LT (largestStep, 0.1f); // a 1 kHz sine of 0.5 moves by 0.065 a sample
+    }
 }
 
 TEST (Processor, ZeroLengthAndSingleSampleBlocks)
