@@ -192,7 +192,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     juce::ScopedNoDenormals noDenormals;
 
     const int inputChannels = getTotalNumInputChannels();
-    for (int channel = juce::jmin (inputChannels, 2); channel < buffer.getNumChannels(); ++channel)
+    for (int channel = inputChannels; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     carryOutRequests();
@@ -201,6 +201,9 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     if (preparedSampleRate <= 0.0)
         return;
+
+    // Channels beyond the processed pair pass through, delayed like the pair.
+    passThrough.process (buffer, 2, oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
 
     const auto activeChannels = (size_t) std::min ({ buffer.getNumChannels(), 2, preparedChannels });
     juce::dsp::AudioBlock<float> block (buffer);

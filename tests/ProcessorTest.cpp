@@ -1,6 +1,9 @@
 #include "ProcessorFixture.h"
 #include "gui/EditorFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace vornix::test;
 
 namespace
@@ -61,24 +64,47 @@ TEST (Processor, AcceptsLayoutsWhoseInputEqualsOutput)
     }
 }
 
-TEST (Processor, FivePointOneProcessesFrontPairAndSilencesTheRest)
+TEST (Processor, SurroundChannelsBeyondTheFrontPairPassThroughDelayedLikeIt)
 {
-    QuorAudioPluginProcessor processor;
-    ASSERT_TRUE (prepareLayout (processor, juce::AudioChannelSet::create5point1(), rate, 256));
-    EXPECT_EQ (processor.processChannels.load(), 6);
+    struct Case { juce::AudioChannelSet set; int factorIndex; };
+    const Case cases[] = { { juce::AudioChannelSet::create5point1(), 0 }, { juce::AudioChannelSet::create7point1(), 2 },
+                           { juce::AudioChannelSet::create5point1(), 4 } };
 
-    juce::AudioBuffer<float> buffer (6, 256);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 8; ++block)
+    for (const auto& c : cases)
     {
-        fillSine (buffer, 440.0, rate, 0.5f, block * 256);
-        processor.processBlock (buffer, midi);
-    }
+        SCOPED_TRACE (c.set.getDescription() + " at index " + juce::String (c.factorIndex));
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "oversampling_parameter", (float) c.factorIndex);
+        const int channels = c.set.size();
+        ASSERT_TRUE (prepareLayout (processor, c.set, rate, 256));
+        EXPECT_EQ (processor.processChannels.load(), channels);
+        const int latency = processor.getLatencySamples();
 
-    EXPECT_GT (peak (buffer, 0), 0.05f);
-    EXPECT_GT (peak (buffer, 1), 0.05f);
-    for (int channel = 2; channel < 6; ++channel)
-        EXPECT_EQ (peak (buffer, channel), 0.0f) << channel;
+        // Each channel its own tone, so a mixed-up channel shows too.
+        juce::AudioBuffer<float> buffer (channels, 256);
+        juce::MidiBuffer midi;
+        std::vector<std::vector<float>> in ((size_t) channels), out ((size_t) channels);
+        for (int block = 0; block < 8; ++block)
+        {
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (channel, i, 0.4f * (float) std::sin (0.01 * (channel + 1) * (block * 256 + i)));
+            for (int channel = 0; channel < channels; ++channel)
+                in[(size_t) channel].insert (in[(size_t) channel].end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + 256);
+            processor.processBlock (buffer, midi);
+            for (int channel = 0; channel < channels; ++channel)
+                out[(size_t) channel].insert (out[(size_t) channel].end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + 256);
+        }
+
+        EXPECT_GT (*std::max_element (out[0].begin(), out[0].end()), 0.05f);
+        EXPECT_GT (*std::max_element (out[1].begin(), out[1].end()), 0.05f);
+        for (int channel = 2; channel < channels; ++channel)
+            for (size_t i = 0; i < out[(size_t) channel].size(); ++i)
+            {
+                const float expected = i >= (size_t) latency ? in[(size_t) channel][i - (size_t) latency] : 0.0f;
+                ASSERT_EQ (out[(size_t) channel][i], expected) << "channel " << channel << " sample " << i;
+            }
+    }
 }
 
 TEST (Processor, FxAmountZeroPassesTheDrySignalThroughTheOversamplingFiltersOnly)

@@ -138,9 +138,14 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
 
+    // The file's own speaker layout (a WAV's channel mask) carries through to the output.
+    auto channelSet = reader->getChannelLayout();
+    if (channelSet.size() != numChannels || channelSet.isDiscreteLayout())
+        channelSet = channelSetFor (numChannels);
+
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSetFor (numChannels));
-    layout.outputBuses.add (channelSetFor (numChannels));
+    layout.inputBuses.add (channelSet);
+    layout.outputBuses.add (channelSet);
 
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor does not accept " + juce::String (numChannels) + " channels");
@@ -152,7 +157,9 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         if (stream->failedToOpen())
             return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": " + stream->getStatus().getErrorMessage());
 
-        writer.reset (format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+        writer.reset (format->isChannelLayoutSupported (channelSet)
+                          ? format->createWriterFor (stream.get(), sampleRate, channelSet, bitDepth, {}, 0)
+                          : format->createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
         if (writer == nullptr)
             return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": the format does not take "
                                        + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
