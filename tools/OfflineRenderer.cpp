@@ -168,14 +168,9 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
 
-    // The file's own speaker layout (a WAV's channel mask) carries through to the output.
-    auto channelSet = reader.getChannelLayout();
-    if (channelSet.size() != numChannels || channelSet.isDiscreteLayout())
-        channelSet = channelSetFor (numChannels);
-
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSet);
-    layout.outputBuses.add (channelSet);
+    layout.inputBuses.add (channelSetFor (numChannels));
+    layout.outputBuses.add (channelSetFor (numChannels));
 
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor does not accept " + juce::String (numChannels) + " channels");
@@ -196,10 +191,7 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
 
     WriteTally tally;
     auto* view = new StreamView (file, tally);
-    // The input's speaker layout travels to the output where the format can say it.
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->isChannelLayoutSupported (channelSet)
-                                                         ? format->createWriterFor (view, sampleRate, channelSet, bitDepth, {}, 0)
-                                                         : format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
     if (writer == nullptr)
     {
         delete view;
@@ -207,11 +199,14 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     }
 
-    // A render is a transport that plays, at 120 BPM unless told otherwise, as in a host.
-    juce::AudioPlayHead::TimeSignature signature;
-    if (options.timeSignature)
-        signature = { options.timeSignature->first, options.timeSignature->second };
-    auto playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
+    std::unique_ptr<RenderPlayHead> playHead;
+    if (options.wantsPlayHead())
+    {
+        juce::AudioPlayHead::TimeSignature signature;
+        if (options.timeSignature)
+            signature = { options.timeSignature->first, options.timeSignature->second };
+        playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
+    }
     processor.setPlayHead (playHead.get());
 
     processor.setNonRealtime (true);
@@ -235,7 +230,8 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         if (position < inputLength)
             reader.read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
 
-        playHead->setSamplePosition (position);
+        if (playHead != nullptr)
+            playHead->setSamplePosition (position);
 
         processor.processBlock (buffer, midi);
 

@@ -44,9 +44,10 @@ public:
     FilterPanel (QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&);
 };
 
-// The global effect amount. Its envelope button is the "Envelope Follower"
-// parameter, which hands the amount over to the envelope follower; while it is on,
-// however it was set (click, preset, automation), the FX knob is greyed out.
+// The global effect amount. Its envelope button hands the amount over to the
+// envelope follower: a click with the mouse on it flips the follower and greys
+// out the FX knob; a change that reaches the button any other way (preset,
+// automation) leaves the follower off and the knob enabled.
 class FXPanel : public StagePanel, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -54,6 +55,7 @@ public:
     ~FXPanel() override;
 
 private:
+    void otherButtonClicked (juce::Button&) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     juce::Button& envelopeButton;
