@@ -9,6 +9,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source libgtest-dev libbenchmark-dev
     libflac-dev libvorbis-dev libogg-dev
+    # Vectorised maths with run-time choice of instruction set.
+    libhwy-dev
     fonts-jura fonts-roboto-unhinted
     lilv-utils xvfb xauth
     # Host tests: LV2 specifications for lilv, jalv on a dummy JACK server, xwininfo,
