@@ -376,7 +376,9 @@ TEST_P (PluginHost, DescribesTheEffect)
     EXPECT_EQ (description.manufacturerName, "Kestrune");
     // The framework's LV2 host reads no version; lilv's tools check the bundle's.
     if (GetParam() == Format::vst3)
+    {
         EXPECT_EQ (description.version, "1.2.0");
+    }
     EXPECT_FALSE (description.isInstrument);
     EXPECT_TRUE (description.category.contains ("Distortion")) << description.category;
     EXPECT_EQ (description.numInputChannels, 2);
@@ -629,7 +631,16 @@ TEST_P (PluginHost, AppliesEachBuiltInPresetFromTheHostsPresetMenu)
         {
             juce::MemoryBlock file;
             ASSERT_TRUE (juce::File (VORNIX_VST3_PRESET_DIR).getChildFile (name + ".vstpreset").loadFileAsData (file));
-            ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (fresh.operator->(), file)) << "the host refused the preset file";
+            // The host's own way in: the instance's VST3 extension loads a .vstpreset.
+            struct PresetLoader : juce::ExtensionsVisitor
+            {
+                explicit PresetLoader (const juce::MemoryBlock& presetFile) : bytes (presetFile) {}
+                void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (bytes); }
+                const juce::MemoryBlock& bytes;
+                bool loaded = false;
+            } loader (file);
+            fresh->getExtensions (loader);
+            ASSERT_TRUE (loader.loaded) << "the host refused the preset file";
         }
 
         juce::AudioBuffer<float> hosted (2, input.getNumSamples());
