@@ -8,16 +8,6 @@
 namespace vornix::EditorSnapshot
 {
 
-namespace
-{
-    struct QuietPresetFolders
-    {
-        QuietPresetFolders() : previous (PresetLibrary::reportsUnreadableFolders.exchange (false)) {}
-        ~QuietPresetFolders() { PresetLibrary::reportsUnreadableFolders.store (previous); }
-        const bool previous;
-    };
-} // namespace
-
 void tickTimers (juce::Component& root)
 {
     if (auto* timer = dynamic_cast<juce::Timer*> (&root))
@@ -36,7 +26,7 @@ juce::Image render (QuorAudioPluginProcessor& processor, float scale)
         return {};
 
     // The tool bar lists the preset folders; absent ones are no news in a render's output.
-    const QuietPresetFolders quiet;
+    const PresetLibrary::QuietFolders quiet;
     // The picture's size is the caller's, never the user's default for new editors.
     const float instanceScale = processor.editorScale.exchange (EditorScale::limit (scale));
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());

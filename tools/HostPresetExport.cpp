@@ -134,13 +134,12 @@ juce::MemoryBlock HostPresetExport::vst3PresetFile (const juce::MemoryBlock& sta
     return out.getMemoryBlock();
 }
 
-juce::Result HostPresetExport::writeLv2 (const juce::File& bundle, const juce::String& pluginUri)
+juce::Result HostPresetExport::writeLv2 (const std::vector<Preset>& presets, const juce::File& bundle, const juce::String& pluginUri)
 {
     const auto manifest = bundle.getChildFile ("manifest.ttl");
     if (! manifest.existsAsFile())
         return juce::Result::fail ("no manifest.ttl in " + bundle.getFullPathName());
 
-    const auto presets = builtInPresets();
     const auto turtle = lv2PresetsTurtle (pluginUri, presets);
     if (const auto written = writeFileWhole (bundle.getChildFile (lv2PresetsFileName), turtle.toRawUTF8(), turtle.getNumBytesAsUTF8());
         written.failed())
@@ -155,12 +154,12 @@ juce::Result HostPresetExport::writeLv2 (const juce::File& bundle, const juce::S
     return writeFileWhole (manifest, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-juce::Result HostPresetExport::writeVst3 (const juce::File& folder)
+juce::Result HostPresetExport::writeVst3 (const std::vector<Preset>& presets, const juce::File& folder)
 {
     if (const auto created = createFolder (folder); created.failed())
         return created;
 
-    for (const auto& preset : builtInPresets())
+    for (const auto& preset : presets)
     {
         const auto bytes = vst3PresetFile (preset.state);
         if (const auto written = writeFileWhole (folder.getChildFile (preset.name + ".vstpreset"), bytes.getData(), bytes.getSize());
@@ -171,12 +170,12 @@ juce::Result HostPresetExport::writeVst3 (const juce::File& folder)
     return juce::Result::ok();
 }
 
-juce::Result HostPresetExport::writePresetFiles (const juce::File& folder)
+juce::Result HostPresetExport::writePresetFiles (const std::vector<Preset>& presets, const juce::File& folder)
 {
     if (const auto created = createFolder (folder); created.failed())
         return created;
 
-    for (const auto& preset : builtInPresets())
+    for (const auto& preset : presets)
     {
         if (const auto written = writeFileWhole (folder.getChildFile (preset.name + PresetFile::extension),
                                                  preset.presetFile.getData(), preset.presetFile.getSize());

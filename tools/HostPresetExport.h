@@ -40,10 +40,10 @@ public:
 
     // Adds the presets to an LV2 bundle the framework has just written: presets.ttl and
     // the manifest entries (the manifest is left alone if it already names them).
-    static juce::Result writeLv2 (const juce::File& bundle, const juce::String& pluginUri);
+    static juce::Result writeLv2 (const std::vector<Preset>& presets, const juce::File& bundle, const juce::String& pluginUri);
     // One "<name>.vstpreset" (or "<name>.vornix") per preset in `folder`, created if needed.
-    static juce::Result writeVst3 (const juce::File& folder);
-    static juce::Result writePresetFiles (const juce::File& folder);
+    static juce::Result writeVst3 (const std::vector<Preset>& presets, const juce::File& folder);
+    static juce::Result writePresetFiles (const std::vector<Preset>& presets, const juce::File& folder);
 };
 
 } // namespace vornix

@@ -23,6 +23,8 @@ int main (int argc, char* argv[])
     if (argc < 2)
         return usage();
 
+    const auto presets = vornix::HostPresetExport::builtInPresets();
+
     for (int i = 1; i < argc; ++i)
     {
         const juce::String option (argv[i]);
@@ -31,16 +33,16 @@ int main (int argc, char* argv[])
 
         if (option == "--lv2" && remaining >= 2)
         {
-            result = vornix::HostPresetExport::writeLv2 (juce::File (juce::String (argv[i + 1])), juce::String (argv[i + 2]));
+            result = vornix::HostPresetExport::writeLv2 (presets, juce::File (juce::String (argv[i + 1])), juce::String (argv[i + 2]));
             i += 2;
         }
         else if (option == "--vst3" && remaining >= 1)
         {
-            result = vornix::HostPresetExport::writeVst3 (juce::File (juce::String (argv[++i])));
+            result = vornix::HostPresetExport::writeVst3 (presets, juce::File (juce::String (argv[++i])));
         }
         else if (option == "--preset-files" && remaining >= 1)
         {
-            result = vornix::HostPresetExport::writePresetFiles (juce::File (juce::String (argv[++i])));
+            result = vornix::HostPresetExport::writePresetFiles (presets, juce::File (juce::String (argv[++i])));
         }
         else
         {

@@ -158,9 +158,10 @@ int main (int argc, char* argv[])
 
         // A file outside the preset folders has no item: the box then names none.
         vornix::PresetLibrary library;
-        const bool reports = vornix::PresetLibrary::reportsUnreadableFolders.exchange (false);
-        library.refresh (vornix::PresetDirectories::current());
-        vornix::PresetLibrary::reportsUnreadableFolders.store (reports);
+        {
+            const vornix::PresetLibrary::QuietFolders quiet;
+            library.refresh (vornix::PresetDirectories::current());
+        }
         const auto* item = library.findByFile (*options.presetFile);
         processor.currentPresetIndex.store (item != nullptr ? item->id : 0);
     }

@@ -44,6 +44,16 @@ public:
     // user never made is no news on that tool's output.
     static std::atomic<bool> reportsUnreadableFolders;
 
+    // Turns the reports off for its lifetime and restores what was there before.
+    struct QuietFolders
+    {
+        QuietFolders() : previous (reportsUnreadableFolders.exchange (false)) {}
+        ~QuietFolders() { reportsUnreadableFolders.store (previous); }
+        QuietFolders (const QuietFolders&) = delete;
+        QuietFolders& operator= (const QuietFolders&) = delete;
+        const bool previous;
+    };
+
     const std::vector<Item>& getItems() const noexcept { return items; }
     int getNumItems() const noexcept { return (int) items.size(); }
 
