@@ -6,7 +6,6 @@
 #include "ProcessorSetup.h"
 
 #include <atomic>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -18,12 +17,6 @@ static_assert (RenderOptions::maximumJobs < InterruptCleanup::maximumFiles, "eve
 
 namespace
 {
-    bool isSameFile (const juce::File& a, const juce::File& b)
-    {
-        std::error_code error;
-        return a == b || std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
-    }
-
     juce::String quoted (const juce::File& file)
     {
         return "\"" + file.getFullPathName() + "\"";
@@ -77,10 +70,8 @@ Outcome BatchRenderer::planOutputs (const RenderOptions& options, juce::Array<ju
 
     for (const auto& input : options.batchInputs)
     {
-        const auto extension = input.getFileExtension();
-        const bool writable = extension.equalsIgnoreCase (".wav") || extension.equalsIgnoreCase (".aif")
-                              || extension.equalsIgnoreCase (".aiff") || extension.equalsIgnoreCase (".flac");
-        const auto output = folder.getChildFile (input.getFileNameWithoutExtension() + (writable ? extension : juce::String (".wav")));
+        const auto output = folder.getChildFile (input.getFileNameWithoutExtension()
+                                                 + (OfflineRenderer::writesFormatOf (input) ? input.getFileExtension() : juce::String (".wav")));
 
         for (int earlier = 0; earlier < outputs.size(); ++earlier)
             if (outputs[earlier] == output)
@@ -93,7 +84,7 @@ Outcome BatchRenderer::planOutputs (const RenderOptions& options, juce::Array<ju
 
     for (const auto& output : outputs)
         for (const auto& input : options.batchInputs)
-            if (isSameFile (input, output))
+            if (OfflineRenderer::isSameFile (input, output))
                 return Outcome::fail (ExitStatus::usage, "the output " + quoted (output) + " is the input file " + quoted (input)
                                                              + "; refusing to overwrite it");
 

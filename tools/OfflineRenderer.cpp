@@ -15,15 +15,6 @@ namespace vornix
 
 namespace
 {
-    bool isSameFile (const juce::File& a, const juce::File& b)
-    {
-        if (a == b)
-            return true;
-
-        std::error_code error;
-        return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
-    }
-
     // What a writer sent, kept apart from the stream it writes to (the writer owns
     // and deletes that stream when it closes).
     struct WriteTally
@@ -81,6 +72,20 @@ OfflineRenderer::~OfflineRenderer()
     discardTemporary();
 }
 
+bool OfflineRenderer::isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+
+bool OfflineRenderer::writesFormatOf (const juce::File& file)
+{
+    return formatForExtension (file) != nullptr;
+}
+
 juce::AudioChannelSet OfflineRenderer::channelSetFor (int numChannels)
 {
     if (numChannels == 1)
@@ -130,7 +135,7 @@ Outcome OfflineRenderer::checkOutput (const RenderOptions& options)
     if (options.outputIsStream)
         return Outcome::ok();
 
-    if (formatForExtension (options.output) == nullptr)
+    if (! writesFormatOf (options.output))
         return Outcome::fail (ExitStatus::usage, "cannot write \"" + options.output.getFullPathName()
                                                      + "\": the output must end in .wav, .aif, .aiff or .flac");
 

@@ -62,6 +62,12 @@ public:
 
     static juce::AudioChannelSet channelSetFor (int numChannels);
 
+    // The same file under two names (a link, "./", a hard link) counts as one.
+    static bool isSameFile (const juce::File& a, const juce::File& b);
+
+    // Whether the renderer writes the format a file's extension names (.wav, .aif, .aiff, .flac).
+    static bool writesFormatOf (const juce::File& file);
+
 private:
     void discardTemporary();
 

@@ -67,6 +67,10 @@ namespace
     {
         using vornix::ExitStatus;
 
+        // Audio is no text for a terminal: a forgotten redirection must not flood it.
+        if (options.outputIsStream && isatty (STDOUT_FILENO) != 0)
+            return fail (ExitStatus::usage, "standard output is a terminal; send the WAV stream to a pipe or a file (> out.wav)");
+
         // Every output is checked before any work, so a render never stops half done
         // for a folder that is missing, full of read-only files or a name that cannot be.
         if (const auto checked = vornix::OfflineRenderer::checkOutput (options); checked.failed())
