@@ -334,6 +334,15 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     return worst;
 }
 
+// The largest difference between a channel and the same channel of b delayed by delay samples.
+float delayedDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int delay, int start, int end)
+{
+    float worst = 0.0f;
+    for (int i = std::max (start, delay); i < end; ++i)
+        worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i - delay)));
+    return worst;
+}
+
 // The number a host shows for a normalised value, with the precision the text carries.
 struct ShownValue
 {
@@ -350,7 +359,7 @@ ShownValue shownValue (const juce::AudioProcessorParameter& parameter, float nor
 int oversamplerLatency (int index)
 {
     juce::dsp::Oversampling<float> oversampler (2, (size_t) index, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    return (int) oversampler.getLatencyInSamples();
+    return (int) std::lround (oversampler.getLatencyInSamples());
 }
 
 class PluginHost : public testing::TestWithParam<Format>
@@ -385,7 +394,8 @@ TEST_P (PluginHost, DescribesTheEffect)
     EXPECT_EQ (description.numOutputChannels, 2);
 
     EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
-    EXPECT_EQ ((*plugin)->getTailLengthSeconds(), 0.0);
+    EXPECT_GT ((*plugin)->getTailLengthSeconds(), 0.0); // the filters' ring; the delay is at 0 ms
+    EXPECT_LT ((*plugin)->getTailLengthSeconds(), 1.0);
     EXPECT_NE ((*plugin)->getBypassParameter(), nullptr);
 }
 
@@ -463,7 +473,12 @@ TEST_P (PluginHost, ProcessesLikeTheRendererInEveryLayout)
             if (c < 2)
                 EXPECT_GT (maxDifference (hosted, input, c, 0, input.getNumSamples()), 0.05f) << "channel " << c << " was not processed";
             else
-                EXPECT_EQ (hosted.getMagnitude (c, 0, hosted.getNumSamples()), 0.0f) << "channel " << c << " should be silent";
+            {
+                // Passed through, delayed like the processed pair: by the 2x latency of the busy settings.
+                const int half = input.getNumSamples() / 2;
+                EXPECT_EQ (delayedDifference (hosted, input, c, oversamplerLatency (1), half, input.getNumSamples()), 0.0f)
+                    << "channel " << c << " is not the input delayed";
+            }
         }
 
         for (const auto& [id, value] : busySettings)
@@ -511,9 +526,8 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     EXPECT_EQ (changedFromDefault, (int) busySettings.size() + 2) << "the saved instance did not hold the values that were set";
 }
 
-// The host's bypass passes the audio untouched and reports the latency of the
-// current oversampling factor; a normal block never changes the latency.
-TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
+// The host hears of each factor's latency, and its bypass delays the audio by it.
+TEST_P (PluginHost, HostBypassKeepsTheLatencyTheHostWasTold)
 {
     ASSERT_TRUE (plugin->prepare (2));
     ASSERT_TRUE (plugin->set ("drive_parameter", 80.0f));
@@ -533,7 +547,10 @@ TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
         ASSERT_TRUE (plugin->set ("oversampling_parameter", (float) index));
         plugin->process (input, block, block + 4, output);
         pumpMessages();
-        EXPECT_EQ ((*plugin)->getLatencySamples(), previousLatency) << "a normal block changed the latency";
+        const int expectedLatency = oversamplerLatency (index);
+        EXPECT_NE (expectedLatency, previousLatency);
+        EXPECT_EQ ((*plugin)->getLatencySamples(), expectedLatency);
+        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency\n";
         EXPECT_GT (maxDifference (output, input, 0, (block + 1) * blockSize, (block + 4) * blockSize), 0.05f) << "not processed";
 
         bypass->setValueNotifyingHost (1.0f);
@@ -541,11 +558,7 @@ TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
         pumpMessages();
 
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ (maxDifference (output, input, c, (block + 4) * blockSize, (block + 8) * blockSize), 0.0f) << "channel " << c;
-
-        const int expectedLatency = oversamplerLatency (index);
-        EXPECT_EQ ((*plugin)->getLatencySamples(), expectedLatency);
-        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency after a bypassed block\n";
+            EXPECT_EQ (delayedDifference (output, input, c, expectedLatency, (block + 4) * blockSize, (block + 8) * blockSize), 0.0f) << "channel " << c;
         previousLatency = expectedLatency;
 
         bypass->setValueNotifyingHost (0.0f);
@@ -553,7 +566,7 @@ TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
 }
 
 // A factor change between blocks takes effect in the next block, allocates
-// nothing the host can see and leaves the reported latency alone.
+// nothing the host can see and reports the new factor's latency.
 TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
 {
     // After the 125 ms delay has begun to sound, so the wet path is audible.
@@ -588,7 +601,7 @@ TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
         for (int i = 0; i < output.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (output.getSample (c, i)));
 
-    EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
+    EXPECT_EQ ((*plugin)->getLatencySamples(), oversamplerLatency (4));
     EXPECT_NEAR (plugin->parameter ("oversampling_parameter")->getValue(), 1.0f, 1.0e-6f);
 }
 
