@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "RenderPlayHead.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +205,8 @@ public:
         if (! instance->setBusesLayout (layout))
             return false;
 
+        // A playing transport from 0 at 120 BPM, as a host's and the renderer's.
+        instance->setPlayHead (playHead.get());
         instance->prepareToPlay (sampleRate, blockSize);
         return true;
     }
@@ -217,6 +221,7 @@ public:
             for (int c = 0; c < input.getNumChannels(); ++c)
                 block.copyFrom (c, 0, input, c, b * blockSize, blockSize);
 
+            playHead->setSamplePosition ((juce::int64) b * blockSize);
             instance->processBlock (block, midi);
 
             for (int c = 0; c < input.getNumChannels(); ++c)
@@ -231,6 +236,7 @@ private:
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::String loadError;
+    std::unique_ptr<vornix::RenderPlayHead> playHead = std::make_unique<vornix::RenderPlayHead> (sampleRate, 120.0, juce::AudioPlayHead::TimeSignature {});
 };
 
 // Two tones and a little noise per channel, loud enough to drive every stage.
@@ -394,8 +400,12 @@ TEST_P (PluginHost, DescribesTheEffect)
     EXPECT_EQ (description.numOutputChannels, 2);
 
     EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
-    EXPECT_GT ((*plugin)->getTailLengthSeconds(), 0.0); // the filters' ring; the delay is at 0 ms
-    EXPECT_LT ((*plugin)->getTailLengthSeconds(), 1.0);
+    // LV2 has no way to tell a host of a tail; a VST3 host hears the filters' ring (the delay is at 0 ms).
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_GT ((*plugin)->getTailLengthSeconds(), 0.0);
+        EXPECT_LT ((*plugin)->getTailLengthSeconds(), 1.0);
+    }
     EXPECT_NE ((*plugin)->getBypassParameter(), nullptr);
 }
 
@@ -537,7 +547,6 @@ TEST_P (PluginHost, HostBypassKeepsTheLatencyTheHostWasTold)
 
     const auto input = makeInput (2);
     juce::AudioBuffer<float> output (2, input.getNumSamples());
-    int previousLatency = 0;
 
     for (int index = 1; index <= 4; ++index)
     {
@@ -548,18 +557,19 @@ TEST_P (PluginHost, HostBypassKeepsTheLatencyTheHostWasTold)
         plugin->process (input, block, block + 4, output);
         pumpMessages();
         const int expectedLatency = oversamplerLatency (index);
-        EXPECT_NE (expectedLatency, previousLatency);
-        EXPECT_EQ ((*plugin)->getLatencySamples(), expectedLatency);
-        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency\n";
+        EXPECT_GT (expectedLatency, 0) << "every factor above 1 delays the audio";
         EXPECT_GT (maxDifference (output, input, 0, (block + 1) * blockSize, (block + 4) * blockSize), 0.05f) << "not processed";
 
         bypass->setValueNotifyingHost (1.0f);
         plugin->process (input, block + 4, block + 8, output);
         pumpMessages();
 
+        // Read after further blocks: an LV2 host reads the latency port as a block ends.
+        EXPECT_EQ ((*plugin)->getLatencySamples(), expectedLatency);
+        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency\n";
+
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ (delayedDifference (output, input, c, expectedLatency, (block + 4) * blockSize, (block + 8) * blockSize), 0.0f) << "channel " << c;
-        previousLatency = expectedLatency;
 
         bypass->setValueNotifyingHost (0.0f);
     }
@@ -583,8 +593,10 @@ TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
     plugin->process (input, 0, changeAt, output);
 
     ASSERT_TRUE (plugin->set ("oversampling_parameter", 4.0f));
-    plugin->process (input, changeAt, numBlocks, output);
+    plugin->process (input, changeAt, changeAt + 1, output);
+    // The latency reaches the host between blocks; an LV2 host reads it as the next block ends.
     pumpMessages();
+    plugin->process (input, changeAt + 1, numBlocks, output);
 
     const auto atFactorOne = render (input, settings);
     ASSERT_EQ (atFactorOne.getNumSamples(), input.getNumSamples());

@@ -163,6 +163,12 @@ void QuorAudioPluginProcessor::releaseResources()
 
 void QuorAudioPluginProcessor::reset()
 {
+    startFromSettings();
+    startAtTargets.store (true, std::memory_order_relaxed);
+}
+
+void QuorAudioPluginProcessor::startFromSettings()
+{
     // The smoothers' resets below land on these targets, so playback starts at the
     // settings' level instead of gliding up from the defaults of fresh objects.
     oversamplingIndex.store (requestedOversamplingIndex(), std::memory_order_relaxed);
@@ -193,6 +199,10 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     carryOutRequests();
+    // Nothing has sounded since prepare or reset, so settings that arrived meanwhile
+    // are where playback starts, not where a glide from the old ones ends.
+    if (startAtTargets.exchange (false, std::memory_order_relaxed))
+        startFromSettings();
     transferParameters();
     readHostPosition();
 

@@ -205,6 +205,11 @@ private:
 
     void carryOutRequests() noexcept;
     void transferParameters() noexcept;
+    // Clears the chain and starts every smoother at the current settings.
+    void startFromSettings();
+    // Set by prepare and reset: the first block starts the smoothers at the settings of
+    // that moment, since hosts often restore a project between prepare and playback.
+    std::atomic<bool> startAtTargets { false };
     void transferFilter (vornix::ResonantFilter& filter, const char* resonanceId, const char* cutoffId, const char* mixId) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;

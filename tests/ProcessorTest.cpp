@@ -418,6 +418,11 @@ TEST (Processor, FirstSamplesAfterPrepareAndResetAreAtTheirSetLevel)
         setRaw (processor, "output_volume_parameter", c.volume * 0.5f);
         processor.reset();
         firstTenMilliseconds (c.volume * 0.5f);
+
+        // A host that restores a project between reset and playback starts at what it restored.
+        processor.reset();
+        setRaw (processor, "output_volume_parameter", 0.2f); // on the parameter's 0.1 grid
+        firstTenMilliseconds (0.2f);
     }
 }
 
