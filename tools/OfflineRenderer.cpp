@@ -192,9 +192,14 @@ Outcome OfflineRenderer::render (const RenderOptions& options, const Progress& p
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
 
+    // The file's own speaker layout (a WAV's channel mask) carries through to the output.
+    auto channelSet = reader.getChannelLayout();
+    if (channelSet.size() != numChannels || channelSet.isDiscreteLayout())
+        channelSet = channelSetFor (numChannels);
+
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSetFor (numChannels));
-    layout.outputBuses.add (channelSetFor (numChannels));
+    layout.inputBuses.add (channelSet);
+    layout.outputBuses.add (channelSet);
 
     if (! processor.setBusesLayout (layout))
         return Outcome::fail (ExitStatus::renderFailed, "the processor does not accept " + juce::String (numChannels) + " channels");
@@ -228,7 +233,10 @@ Outcome OfflineRenderer::render (const RenderOptions& options, const Progress& p
 
     WriteTally tally;
     auto* view = new StreamView (*target, tally);
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+    // The input's speaker layout travels to the output where the format can say it.
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->isChannelLayoutSupported (channelSet)
+                                                         ? format->createWriterFor (view, sampleRate, channelSet, bitDepth, {}, 0)
+                                                         : format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
     if (writer == nullptr)
     {
         delete view;
@@ -238,14 +246,11 @@ Outcome OfflineRenderer::render (const RenderOptions& options, const Progress& p
         return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     }
 
-    std::unique_ptr<RenderPlayHead> playHead;
-    if (options.wantsPlayHead())
-    {
-        juce::AudioPlayHead::TimeSignature signature;
-        if (options.timeSignature)
-            signature = { options.timeSignature->first, options.timeSignature->second };
-        playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
-    }
+    // A render is a transport that plays, at 120 BPM unless told otherwise, as in a host.
+    juce::AudioPlayHead::TimeSignature signature;
+    if (options.timeSignature)
+        signature = { options.timeSignature->first, options.timeSignature->second };
+    auto playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
     processor.setPlayHead (playHead.get());
 
     processor.setNonRealtime (true);
@@ -269,8 +274,7 @@ Outcome OfflineRenderer::render (const RenderOptions& options, const Progress& p
         if (position < inputLength)
             reader.read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
 
-        if (playHead != nullptr)
-            playHead->setSamplePosition (position);
+        playHead->setSamplePosition (position);
 
         processor.processBlock (buffer, midi);
 

@@ -173,7 +173,7 @@ namespace
               r.tempo = *bpm;
               return juce::Result::ok();
           },
-          "BPM", "provide a host play head at this tempo" },
+          "BPM", "tempo of the playing transport (default 120)" },
         { "--time-signature", nullptr, "--time-signature needs N/D, for example 7/8", false,
           [] (const juce::String& value, RenderOptions& r)
           {
@@ -187,7 +187,7 @@ namespace
               r.timeSignature = std::make_pair (*numerator, *denominator);
               return juce::Result::ok();
           },
-          "N/D", "provide a host play head with this time signature" },
+          "N/D", "time signature of the transport (default 4/4)" },
         { "--output-dir", "-o", "-o needs a folder", true,
           [] (const juce::String& value, RenderOptions& r) { r.outputFolder = fromWorkingDirectory (value); return juce::Result::ok(); },
           "DIR", "render every INPUT into this folder, each under its own name" },

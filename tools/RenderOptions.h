@@ -45,8 +45,6 @@ struct RenderOptions
 
     bool isBatch() const noexcept { return outputFolder.has_value(); }
 
-    bool wantsPlayHead() const noexcept { return tempo.has_value() || timeSignature.has_value(); }
-
     // Fails with a one-line message on unknown options, missing or malformed values.
     static juce::Result parse (const juce::StringArray& arguments, RenderOptions& result);
 
