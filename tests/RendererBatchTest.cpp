@@ -192,4 +192,9 @@ TEST_F (RendererBatch, StreamedHeadersRenderWhatIsPresentAndBadStreamsFailClearl
     EXPECT_EQ (out.getSize(), 0) << "nothing on standard output";
 
     EXPECT_EQ (spool.getNumberOfChildFiles (juce::File::findFiles, ".vornix-stdin.*"), spoolsBefore);
+
+    // A terminal gets no stream: a forgotten redirection is a usage error.
+    const auto onTerminal = runPipeline ("script -qec \"'$R' '$1' -\" /dev/null; echo $? >\"$STATUS\"", { input.getFullPathName() });
+    EXPECT_EQ (onTerminal.exitCode, (int) vornix::ExitStatus::usage);
+    EXPECT_TRUE (onTerminal.output.contains ("standard output is a terminal")) << onTerminal.output;
 }
