@@ -37,6 +37,12 @@ public:
     /** Ramp length of all four smoothers, in seconds at the base rate. */
     void setRampLength (double seconds);
 
+    /** The highest cutoff the filter will be given until the next call. Up to a
+        quarter of the sample rate the filter runs in a faster form whose output
+        stays within 1e-6 of the plain one; above it (and until this is called)
+        in the plain float form. */
+    void setHighestCutoff (float hz) noexcept;
+
     void setResonance (float q);
     void setCutoff (float hz);
     void setMix (float mix);
@@ -53,6 +59,9 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
+    template <typename Recursion>
+    void run (const juce::dsp::AudioBlock<float>& block, size_t numChannels, const Recursion& filter) noexcept;
+
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;
     juce::SmoothedValue<float> localMix;
@@ -64,11 +73,14 @@ private:
     float h = 1.0f;
     float R2 = 1.41421356f;
 
-    std::vector<float> s1;
-    std::vector<float> s2;
+    // Integrator states per channel, in double for the state-space form (see process()).
+    std::vector<double> s1;
+    std::vector<double> s2;
 
     double sampleRate = 0.0;
     double rampLengthSeconds = 0.0;
+
+    bool stateSpaceForm = false;
 
     float cutoff = 5.0f;
     float resonance = 0.70710677f;
