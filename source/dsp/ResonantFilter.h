@@ -59,6 +59,8 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
+    void resetSmoothers();
+
     template <typename Recursion>
     void run (const juce::dsp::AudioBlock<float>& block, size_t numChannels, const Recursion& filter) noexcept;
 
