@@ -113,26 +113,36 @@ void CrushStage::crush (float* const* channels, size_t numSamples) noexcept
     const auto mix = localMix;
     const auto gain = onGain;
 
+    // Local copies keep the ramp, phase and held values in registers: as members
+    // they would go through memory at every sample (see DriveStage::fillCurves).
+    auto ramp = amount;
+    auto position = phase;
+    auto holding = held;
+
     for (size_t i = 0; i < numSamples; ++i)
     {
-        updateIncrement (amount.getNextValue());
+        updateIncrement (ramp.getNextValue());
 
-        phase = static_cast<float> (static_cast<double> (phase) + increment);
-        const auto capture = phase >= 1.0f;
+        position = static_cast<float> (static_cast<double> (position) + increment);
+        const auto capture = position >= 1.0f;
 
         if (capture)
-            phase -= 1.0f;
+            position -= 1.0f;
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
             auto& sample = channels[channel][i];
 
             if (capture)
-                held[channel] = quantise (sample) * mix;
+                holding[channel] = quantise (sample) * mix;
 
-            sample = ((1.0f - mix) * sample + held[channel]) * gain;
+            sample = ((1.0f - mix) * sample + holding[channel]) * gain;
         }
     }
+
+    amount = ramp;
+    phase = position;
+    held = holding;
 }
 
 void CrushStage::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -34,6 +34,11 @@ void DriveStage::reset()
 
 void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
 {
+    // Local copies keep the ramps in registers: stepping the members through the
+    // buffers' stores would wait on memory at every step.
+    auto driveRamp = drive;
+    auto crossfadeRamp = crossfade;
+
     // The hard branch takes the first step of drive and crossfade, the soft branch
     // the second; stereo frames take the left channel's steps before the right's.
     for (size_t i = 0; i < count; ++i)
@@ -41,12 +46,15 @@ void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
             auto& curve = curves[channel];
-            curve.hardWeight[i] = crossfade.getNextValue();
-            curve.hardGain[i] = driveGain (drive.getNextValue());
-            curve.softWeight[i] = 1.0f - crossfade.getNextValue();
-            curve.softGain[i] = driveGain (drive.getNextValue());
+            curve.hardWeight[i] = crossfadeRamp.getNextValue();
+            curve.hardGain[i] = driveGain (driveRamp.getNextValue());
+            curve.softWeight[i] = 1.0f - crossfadeRamp.getNextValue();
+            curve.softGain[i] = driveGain (driveRamp.getNextValue());
         }
     }
+
+    drive = driveRamp;
+    crossfade = crossfadeRamp;
 }
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -77,7 +85,7 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
         if (drive.isSmoothing() || crossfade.isSmoothing() || ! curvesConstant)
         {
             const bool ramping = drive.isSmoothing() || crossfade.isSmoothing();
-            fillCurves (shapedChannels, ramping ? count : chunkLength);
+            fillCurves (shapedChannels, ramping ? count : std::min (chunkLength, numSamples));
             curvesConstant = ! ramping;
         }
 

@@ -200,10 +200,13 @@ namespace
         if (! smoother.isSmoothing())
             return smoother.getTargetValue();
 
-        // Step by step, so the value is the same sum of steps as one read per sample.
+        // Step by step, so the value is the same sum of steps as one read per
+        // sample; on a local copy, which stays in registers.
+        auto ramp = smoother;
         auto value = current;
         for (size_t i = 0; i < steps; ++i)
-            value = smoother.getNextValue();
+            value = ramp.getNextValue();
+        smoother = ramp;
         return value;
     }
 }

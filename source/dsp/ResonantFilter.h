@@ -38,9 +38,9 @@ public:
     void setRampLength (double seconds);
 
     /** The highest cutoff the filter will be given until the next call. Up to a
-        quarter of the sample rate the filter runs in a faster form whose output
-        stays within 1e-6 of the plain one; above it (and until this is called)
-        in the plain float form. */
+        quarter of the sample rate the filter then runs in a faster form whose
+        output stays within about 1e-6 of full scale of the plain float form's;
+        above it, and until this is called, in the plain float form. */
     void setHighestCutoff (float hz) noexcept;
 
     void setResonance (float q);

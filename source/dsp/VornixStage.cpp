@@ -26,10 +26,15 @@ void VornixStage::reset()
 
 void VornixStage::fillGains (size_t numChannels, size_t count) noexcept
 {
+    // A local copy keeps the ramp in a register (see DriveStage::fillCurves).
+    auto ramp = amount;
+
     // Frame by frame, so left and right see consecutive steps of the amount ramp.
     for (size_t i = 0; i < count; ++i)
         for (size_t channel = 0; channel < numChannels; ++channel)
-            gains[channel][i] = 1.0f + amount.getNextValue() * 9.0f / 100.0f;
+            gains[channel][i] = 1.0f + ramp.getNextValue() * 9.0f / 100.0f;
+
+    amount = ramp;
 }
 
 void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -53,7 +58,7 @@ void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& cont
         if (amount.isSmoothing() || ! gainsConstant)
         {
             const bool ramping = amount.isSmoothing();
-            fillGains (numChannels, ramping ? count : chunkLength);
+            fillGains (numChannels, ramping ? count : std::min (chunkLength, numSamples));
             gainsConstant = ! ramping;
         }
 

@@ -342,3 +342,144 @@ TEST (StageEquivalence, FilterMatchesItsScalarReference)
         });
     }
 }
+
+namespace
+{
+// The changed stages in the processor's order between its oversampling filters,
+// built either from the new classes or from the references.
+template <typename Filter, typename Drive, typename Fold, typename Crush, typename Delay>
+struct Chain
+{
+    Chain (int numChannels, int factorIndex)
+        : oversampling ((size_t) numChannels, (size_t) factorIndex,
+                        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false)
+    {
+        oversampling.initProcessing (4096);
+        const juce::dsp::ProcessSpec spec { baseRate, 4096, (juce::uint32) numChannels };
+        for (auto* filter : { &dcBlocker, &highPass, &lowPass })
+            filter->prepare (spec);
+        drive.prepare (spec);
+        fold.prepare (spec);
+        crush.prepare (spec);
+        delay.prepare (spec);
+    }
+
+    void process (juce::dsp::AudioBlock<float> block)
+    {
+        auto upsampled = oversampling.processSamplesUp (block);
+        const juce::dsp::ProcessContextReplacing<float> context (upsampled);
+        dcBlocker.process (context);
+        highPass.process (context);
+        drive.process (context);
+        fold.process (context);
+        crush.process (context);
+        delay.process (context);
+        lowPass.process (context);
+        oversampling.processSamplesDown (block);
+    }
+
+    juce::dsp::Oversampling<float> oversampling;
+    Filter dcBlocker, highPass, lowPass;
+    Drive drive;
+    Fold fold;
+    Crush crush;
+    Delay delay;
+};
+} // namespace
+
+// All changed stages at once, as the processor runs them: host blocks through the
+// oversampling filters, settings moved before blocks of a control tick's length,
+// every stage gliding once and several swung by LFOs.
+TEST (StageEquivalence, WholeChainMatchesTheScalarChain)
+{
+    using Ours = Chain<vornix::ResonantFilter, vornix::DriveStage, vornix::VornixStage, vornix::CrushStage, vornix::DelayStage>;
+    using Theirs = Chain<vornix::reference::ResonantFilter, vornix::reference::DriveStage, vornix::reference::VornixStage,
+                         vornix::reference::CrushStage, vornix::reference::DelayStage>;
+
+    auto script = [] (auto& chain, int start, int factorIndex)
+    {
+        const auto factor = (float) (1 << factorIndex);
+        auto swing = [start] (float period) { return std::sin (juce::MathConstants<float>::twoPi * (float) start / period); };
+
+        if (start < 0)
+        {
+            using Type = typename std::decay_t<decltype (chain.lowPass)>::FilterType;
+            auto setUp = [factor] (auto& filter, Type type, float cutoff)
+            {
+                filter.setRampLength (0.125);
+                filter.setType (type);
+                filter.setResonance (0.707f);
+                filter.setCutoff (cutoff / factor);
+                filter.setMix (1.0f);
+                filter.setOnGain (1.0f);
+            };
+            setUp (chain.dcBlocker, Type::highPass, 5.0f);
+            setUp (chain.highPass, Type::highPass, 120.0f);
+            setUp (chain.lowPass, Type::lowPass, 20000.0f);
+            // As the processor does: the faster form for the low pass alone.
+            if constexpr (std::is_same_v<std::decay_t<decltype (chain.lowPass)>, vornix::ResonantFilter>)
+                chain.lowPass.setHighestCutoff (20000.0f / factor);
+            chain.drive.setCrossfade (0.3f);
+            chain.drive.setOnGain (1.0f);
+            chain.fold.setAmount (30.0f);
+            chain.fold.setOnGain (1.0f);
+            chain.crush.setOversamplingIndex (factorIndex);
+            chain.crush.setAmount (50.0f);
+            chain.crush.setLocalMix (0.6f);
+            chain.crush.setOnGain (1.0f);
+            chain.delay.setDelayTime (0.25f * factor);
+            chain.delay.setFeedback (0.4f);
+            chain.delay.setOnGain (1.0f);
+        }
+
+        for (auto* filter : { &chain.dcBlocker, &chain.highPass, &chain.lowPass })
+            filter->updateCoefficients();
+
+        chain.highPass.setCutoff ((1.0f + 0.5f * swing (4000.0f)) * 120.0f / factor);
+        chain.drive.setDrive (60.0f * (1.0f + 0.5f * swing (3000.0f)));
+
+        if (start >= 6000 && start < 6010)
+        {
+            chain.lowPass.setCutoff (2000.0f / factor);
+            chain.lowPass.setResonance (3.0f);
+            chain.fold.setAmount (80.0f);
+            chain.crush.setAmount (20.0f);
+            chain.delay.setDelayTime (0.1f * factor);
+            chain.delay.setLocalMix (0.8f);
+        }
+    };
+
+    for (int factorIndex = 0; factorIndex < numFactors; ++factorIndex)
+    {
+        for (int numChannels : { 1, 2 })
+        {
+            SCOPED_TRACE ("factor " + std::to_string (1 << factorIndex) + ", " + std::to_string (numChannels) + " channels");
+            Ours ours (numChannels, factorIndex);
+            Theirs theirs (numChannels, factorIndex);
+            script (ours, -1, factorIndex);
+            script (theirs, -1, factorIndex);
+
+            constexpr int numSamples = 16000;
+            auto oursOut = input (numChannels, numSamples);
+            auto theirsOut = oursOut;
+
+            // Host blocks of a control tick (10 samples) or a few ticks.
+            size_t next = 0;
+            for (int start = 0; start < numSamples;)
+            {
+                const int length = std::min (10 * (1 + (int) (next++ % 4)), numSamples - start);
+                script (ours, start, factorIndex);
+                script (theirs, start, factorIndex);
+                ours.process (juce::dsp::AudioBlock<float> (oursOut).getSubBlock ((size_t) start, (size_t) length));
+                theirs.process (juce::dsp::AudioBlock<float> (theirsOut).getSubBlock ((size_t) start, (size_t) length));
+                start += length;
+            }
+
+            double worst = 0.0;
+            for (int channel = 0; channel < numChannels; ++channel)
+                for (int i = 0; i < numSamples; ++i)
+                    worst = std::max (worst, std::abs ((double) oursOut.getSample (channel, i) - (double) theirsOut.getSample (channel, i)));
+            EXPECT_LE (worst, tolerance);
+        }
+    }
+}
