@@ -309,8 +309,7 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     blend.setSampleRate (preparedSampleRate * factor());
     blend.pushDrySamples (upsampled);
 
-    dcBlocker.process (context);
-    highPass.process (context);
+    vornix::ResonantFilter::processCascade (dcBlocker, highPass, context);
 
     // A stage switched on is raised to full on-gain before it runs, so its first
     // block after an off period is not silenced by the 0 left from that period.

@@ -47,14 +47,23 @@ void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
         {
             auto& curve = curves[channel];
             curve.hardWeight[i] = crossfadeRamp.getNextValue();
-            curve.hardGain[i] = driveGain (driveRamp.getNextValue());
+            curve.hardGain[i] = driveRamp.getNextValue();
             curve.softWeight[i] = 1.0f - crossfadeRamp.getNextValue();
-            curve.softGain[i] = driveGain (driveRamp.getNextValue());
+            curve.softGain[i] = driveRamp.getNextValue();
         }
     }
 
     drive = driveRamp;
     crossfade = crossfadeRamp;
+
+    // Drive amounts become gains in a loop of their own, which the compiler
+    // vectorises: the division kept from the formula is slow one at a time.
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        for (auto* gains : { curves[channel].hardGain.data(), curves[channel].softGain.data() })
+            for (size_t i = 0; i < count; ++i)
+                gains[i] = driveGain (gains[i]);
+    }
 }
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)

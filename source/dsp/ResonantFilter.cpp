@@ -211,13 +211,8 @@ namespace
     }
 }
 
-void ResonantFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
+size_t ResonantFilter::beginBlock (const juce::dsp::AudioBlock<float>& block) noexcept
 {
-    if (stage::skipWhenBypassed (context, cutoffSmoothed, resonanceSmoothed, localMix))
-        return;
-
-    auto& block = context.getOutputBlock();
-
     // Channels beyond the prepared count have no integrator state and pass unchanged.
     const auto numChannels = std::min (block.getNumChannels(), s1.size());
 
@@ -226,18 +221,125 @@ void ResonantFilter::process (const juce::dsp::ProcessContextReplacing<float>& c
     const auto steps = block.getNumSamples() * numChannels;
     cutoff = advance (cutoffSmoothed, steps, cutoff);
     resonance = advance (resonanceSmoothed, steps, resonance);
+    return numChannels;
+}
 
+template <typename Use>
+void ResonantFilter::withRecursion (Use&& use) const
+{
     if (stateSpaceForm)
     {
-        run (block, numChannels, StateSpace (g, h, R2, type));
+        use (StateSpace (g, h, R2, type));
         return;
     }
 
     switch (type)
     {
-        case FilterType::highPass: run (block, numChannels, Trapezoid<FilterType::highPass> { g, h, R2 }); break;
-        case FilterType::bandPass: run (block, numChannels, Trapezoid<FilterType::bandPass> { g, h, R2 }); break;
-        case FilterType::lowPass: run (block, numChannels, Trapezoid<FilterType::lowPass> { g, h, R2 }); break;
+        case FilterType::highPass: use (Trapezoid<FilterType::highPass> { g, h, R2 }); break;
+        case FilterType::bandPass: use (Trapezoid<FilterType::bandPass> { g, h, R2 }); break;
+        case FilterType::lowPass: use (Trapezoid<FilterType::lowPass> { g, h, R2 }); break;
+    }
+}
+
+void ResonantFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (stage::skipWhenBypassed (context, cutoffSmoothed, resonanceSmoothed, localMix))
+        return;
+
+    auto& block = context.getOutputBlock();
+    const auto numChannels = beginBlock (block);
+    withRecursion ([&] (const auto& filter) { run (block, numChannels, filter); });
+}
+
+void ResonantFilter::processCascade (ResonantFilter& first, ResonantFilter& second,
+                                     const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto& block = context.getOutputBlock();
+    const auto gliding = [] (const ResonantFilter& f) { return f.localMix.isSmoothing() || f.onGain.isSmoothing(); };
+
+    if (context.isBypassed || gliding (first) || gliding (second) || first.s1.size() != second.s1.size())
+    {
+        first.process (context);
+        second.process (context);
+        return;
+    }
+
+    const auto numChannels = first.beginBlock (block);
+    second.beginBlock (block);
+
+    first.withRecursion ([&] (const auto& one)
+    {
+        second.withRecursion ([&] (const auto& other) { runCascade (first, second, block, numChannels, one, other); });
+    });
+}
+
+template <typename First, typename Second>
+void ResonantFilter::runCascade (ResonantFilter& first, ResonantFilter& second, const juce::dsp::AudioBlock<float>& block,
+                                 size_t numChannels, const First& one, const Second& other) noexcept
+{
+    using FirstState = typename First::State;
+    using SecondState = typename Second::State;
+
+    const auto numSamples = block.getNumSamples();
+    const auto mix1 = first.localMix.getTargetValue(), gain1 = first.onGain.getTargetValue();
+    const auto mix2 = second.localMix.getTargetValue(), gain2 = second.onGain.getTargetValue();
+
+    struct Channel
+    {
+        float* samples;
+        FirstState a1, a2;
+        SecondState b1, b2;
+    };
+
+    // Both filters on one sample, in the order process() on each would take.
+    auto pass = [&] (float x, Channel& c) noexcept
+    {
+        const auto y = gain1 * ((1.0f - mix1) * x) + one.step (x * mix1, c.a1, c.a2);
+        return gain2 * ((1.0f - mix2) * y) + other.step (y * mix2, c.b1, c.b2);
+    };
+
+    auto load = [&] (size_t channel) noexcept
+    {
+        return Channel { block.getChannelPointer (channel),
+                         static_cast<FirstState> (first.s1[channel]), static_cast<FirstState> (first.s2[channel]),
+                         static_cast<SecondState> (second.s1[channel]), static_cast<SecondState> (second.s2[channel]) };
+    };
+
+    auto store = [&] (size_t channel, Channel& c) noexcept
+    {
+        clearIfNonFinite (c.a1, c.a2);
+        clearIfNonFinite (c.b1, c.b2);
+        first.s1[channel] = c.a1;
+        first.s2[channel] = c.a2;
+        second.s1[channel] = c.b1;
+        second.s2[channel] = c.b2;
+    };
+
+    // Four recursions side by side for a stereo pair, each bound by its latency.
+    size_t channel = 0;
+    for (; channel + 2 <= numChannels; channel += 2)
+    {
+        auto left = load (channel);
+        auto right = load (channel + 1);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            left.samples[i] = pass (left.samples[i], left);
+            right.samples[i] = pass (right.samples[i], right);
+        }
+
+        store (channel, left);
+        store (channel + 1, right);
+    }
+
+    for (; channel < numChannels; ++channel)
+    {
+        auto mono = load (channel);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            mono.samples[i] = pass (mono.samples[i], mono);
+
+        store (channel, mono);
     }
 }
 

@@ -32,6 +32,12 @@ public:
     void reset();
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
+    /** first.process (context), then second.process (context), with the same
+        output, but in one pass over the block where it can: the two recursions,
+        each bound by its latency, then overlap. */
+    static void processCascade (ResonantFilter& first, ResonantFilter& second,
+                                const juce::dsp::ProcessContextReplacing<float>& context);
+
     void setType (FilterType newType) noexcept { type = newType; }
 
     /** Ramp length of all four smoothers, in seconds at the base rate. */
@@ -61,8 +67,19 @@ public:
 private:
     void resetSmoothers();
 
+    // Steps cutoff and resonance over the block; returns the channels to filter.
+    size_t beginBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // Calls use (recursion) with the form and coefficients of this block.
+    template <typename Use>
+    void withRecursion (Use&& use) const;
+
     template <typename Recursion>
     void run (const juce::dsp::AudioBlock<float>& block, size_t numChannels, const Recursion& filter) noexcept;
+
+    template <typename First, typename Second>
+    static void runCascade (ResonantFilter& first, ResonantFilter& second, const juce::dsp::AudioBlock<float>& block,
+                            size_t numChannels, const First& one, const Second& other) noexcept;
 
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;

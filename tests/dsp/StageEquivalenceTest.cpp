@@ -5,11 +5,13 @@
 #include "dsp/CrushStage.h"
 #include "dsp/DelayStage.h"
 #include "dsp/DriveStage.h"
+#include "dsp/OutputCompressor.h"
 #include "dsp/ResonantFilter.h"
 #include "dsp/VornixStage.h"
 #include "dsp/reference/CrushStage.h"
 #include "dsp/reference/DelayStage.h"
 #include "dsp/reference/DriveStage.h"
+#include "dsp/reference/OutputCompressor.h"
 #include "dsp/reference/ResonantFilter.h"
 #include "dsp/reference/VornixStage.h"
 
@@ -343,6 +345,13 @@ TEST (StageEquivalence, FilterMatchesItsScalarReference)
     }
 }
 
+// The compressor has fixed settings; the input's swell takes it above its
+// threshold and back.
+TEST (StageEquivalence, CompressorMatchesItsScalarReference)
+{
+    expectSameEverywhere<vornix::OutputCompressor, vornix::reference::OutputCompressor> ([] (auto&, const Moment&) {});
+}
+
 namespace
 {
 // The changed stages in the processor's order between its oversampling filters,
@@ -368,8 +377,16 @@ struct Chain
     {
         auto upsampled = oversampling.processSamplesUp (block);
         const juce::dsp::ProcessContextReplacing<float> context (upsampled);
-        dcBlocker.process (context);
-        highPass.process (context);
+        // The processor runs the first two filters as one cascade.
+        if constexpr (std::is_same_v<Filter, vornix::ResonantFilter>)
+        {
+            vornix::ResonantFilter::processCascade (dcBlocker, highPass, context);
+        }
+        else
+        {
+            dcBlocker.process (context);
+            highPass.process (context);
+        }
         drive.process (context);
         fold.process (context);
         crush.process (context);
