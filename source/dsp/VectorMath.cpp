@@ -16,45 +16,58 @@ namespace vornix::HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Runs data[i] = body (data[i], inputs[i]...) a vector at a time. The last partial
-// vector goes through zero-padded copies, so nothing past `count` is read or written.
+// Runs data[i] = body (d, data[i], inputs[i]...) a vector at a time: full-width
+// vectors first, then vectors of four (the chain's short pieces of a few dozen
+// samples would otherwise mostly go through the tail), and the last one to three
+// samples through zero-padded copies, so nothing past `count` is read or written.
 template <class D, class Body, class... Inputs, size_t... Index>
-HWY_INLINE void overBlock (D d, float* HWY_RESTRICT data, size_t count, Body body, std::index_sequence<Index...>,
-                           const Inputs*... inputs)
+HWY_INLINE size_t overVectors (D d, float* HWY_RESTRICT data, size_t count, Body body, std::index_sequence<Index...>,
+                               const Inputs*... inputs)
 {
     const size_t lanes = hn::Lanes (d);
 
     size_t i = 0;
     for (; i + lanes <= count; i += lanes)
-        hn::StoreU (body (hn::LoadU (d, data + i), hn::LoadU (d, inputs + i)...), d, data + i);
+        hn::StoreU (body (d, hn::LoadU (d, data + i), hn::LoadU (d, inputs + i)...), d, data + i);
 
-    if (i == count)
-        return;
-
-    constexpr size_t maxLanes = HWY_MAX_BYTES / sizeof (float);
-    HWY_ALIGN float tail[1 + sizeof... (Inputs)][maxLanes] = {};
-    const float* sources[] = { data + i, (inputs + i)... };
-
-    for (size_t k = 0; k < 1 + sizeof... (Inputs); ++k)
-        for (size_t j = 0; j < count - i; ++j)
-            tail[k][j] = sources[k][j];
-
-    hn::Store (body (hn::Load (d, tail[0]), hn::Load (d, tail[1 + Index])...), d, tail[0]);
-
-    for (size_t j = 0; j < count - i; ++j)
-        data[i + j] = tail[0][j];
+    return i;
 }
 
-template <class D, class Body, class... Inputs>
-HWY_INLINE void overBlock (D d, float* HWY_RESTRICT data, size_t count, Body body, const Inputs*... inputs)
+template <class Body, class... Inputs, size_t... Index>
+HWY_INLINE void overTail (float* HWY_RESTRICT data, size_t count, Body body, std::index_sequence<Index...> index,
+                          const Inputs*... inputs)
 {
-    overBlock (d, data, count, body, std::index_sequence_for<Inputs...> {}, inputs...);
+    HWY_ALIGN float tail[1 + sizeof... (Inputs)][4] = {};
+    const float* sources[] = { data, inputs... };
+
+    for (size_t k = 0; k < 1 + sizeof... (Inputs); ++k)
+        for (size_t j = 0; j < count; ++j)
+            tail[k][j] = sources[k][j];
+
+    const hn::CappedTag<float, 4> d4;
+    overVectors (d4, tail[0], 4, body, index, static_cast<const float*> (tail[1 + Index])...);
+
+    for (size_t j = 0; j < count; ++j)
+        data[j] = tail[0][j];
+}
+
+template <class Body, class... Inputs>
+HWY_INLINE void overBlock (float* HWY_RESTRICT data, size_t count, Body body, const Inputs*... inputs)
+{
+    const hn::ScalableTag<float> d;
+    const hn::CappedTag<float, 4> d4;
+    const auto index = std::index_sequence_for<Inputs...> {};
+
+    size_t i = overVectors (d, data, count, body, index, inputs...);
+    i += overVectors (d4, data + i, count - i, body, index, (inputs + i)...);
+
+    if (i < count)
+        overTail (data + i, count - i, body, index, (inputs + i)...);
 }
 
 void TanhInPlace (float* HWY_RESTRICT data, size_t count)
 {
-    const hn::ScalableTag<float> d;
-    overBlock (d, data, count, [d] (auto x) { return hn::Tanh (d, x); });
+    overBlock (data, count, [] (auto d, auto x) { return hn::Tanh (d, x); });
 }
 
 template <class D, class V>
@@ -74,23 +87,21 @@ HWY_INLINE V rationalTanh (D d, V x)
 template <bool exactTanh>
 HWY_INLINE void driveWith (float* HWY_RESTRICT data, const VectorMath::DriveCurve& curve, size_t count)
 {
-    const hn::ScalableTag<float> d;
-    const auto one = hn::Set (d, 1.0f);
-    const auto minusOne = hn::Set (d, -1.0f);
-    const auto mix = hn::Set (d, curve.mix);
-    const auto dry = hn::Set (d, 1.0f - curve.mix);
-    const auto onGain = hn::Set (d, curve.onGain);
+    const auto mixValue = curve.mix;
+    const auto dryValue = 1.0f - curve.mix;
+    const auto onGainValue = curve.onGain;
 
-    auto body = [&] (auto x, auto hardGain, auto hardWeight, auto softGain, auto softWeight)
+    auto body = [=] (auto d, auto x, auto hardGain, auto hardWeight, auto softGain, auto softWeight)
     {
-        const auto hard = hn::Min (hn::Max (hn::Mul (hardGain, x), minusOne), one);
+        const auto hard = hn::Min (hn::Max (hn::Mul (hardGain, x), hn::Set (d, -1.0f)), hn::Set (d, 1.0f));
         const auto driven = hn::Mul (softGain, x);
         const auto soft = exactTanh ? hn::Tanh (d, driven) : rationalTanh (d, driven);
         const auto shaped = hn::Add (hn::Mul (soft, softWeight), hn::Mul (hardWeight, hard));
-        return hn::Mul (hn::Add (hn::Mul (mix, shaped), hn::Mul (dry, x)), onGain);
+        return hn::Mul (hn::Add (hn::Mul (hn::Set (d, mixValue), shaped), hn::Mul (hn::Set (d, dryValue), x)),
+                        hn::Set (d, onGainValue));
     };
 
-    overBlock (d, data, count, body, curve.hardGain, curve.hardWeight, curve.softGain, curve.softWeight);
+    overBlock (data, count, body, curve.hardGain, curve.hardWeight, curve.softGain, curve.softWeight);
 }
 
 void DriveInPlace (float* HWY_RESTRICT data, const VectorMath::DriveCurve& curve, size_t count)
@@ -103,21 +114,18 @@ void DriveInPlace (float* HWY_RESTRICT data, const VectorMath::DriveCurve& curve
 
 void FoldInPlace (float* HWY_RESTRICT data, const float* HWY_RESTRICT gain, float mixValue, float onGainValue, size_t count)
 {
-    const hn::ScalableTag<float> d;
-    const auto quarter = hn::Set (d, 0.25f);
-    const auto four = hn::Set (d, 4.0f);
-    const auto mix = hn::Set (d, mixValue);
-    const auto dry = hn::Set (d, 1.0f - mixValue);
-    const auto onGain = hn::Set (d, onGainValue);
+    const auto dryValue = 1.0f - mixValue;
 
-    auto body = [&] (auto x, auto g)
+    auto body = [=] (auto d, auto x, auto g)
     {
+        const auto quarter = hn::Set (d, 0.25f);
         const auto u = hn::Add (hn::Mul (hn::Mul (g, x), quarter), quarter);
-        const auto folded = hn::Mul (hn::Sub (hn::Abs (hn::Sub (u, hn::Round (u))), quarter), four);
-        return hn::Mul (hn::Add (hn::Mul (folded, mix), hn::Mul (x, dry)), onGain);
+        const auto folded = hn::Mul (hn::Sub (hn::Abs (hn::Sub (u, hn::Round (u))), quarter), hn::Set (d, 4.0f));
+        return hn::Mul (hn::Add (hn::Mul (folded, hn::Set (d, mixValue)), hn::Mul (x, hn::Set (d, dryValue))),
+                        hn::Set (d, onGainValue));
     };
 
-    overBlock (d, data, count, body, gain);
+    overBlock (data, count, body, gain);
 }
 
 const char* CurrentTargetName()
