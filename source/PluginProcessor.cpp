@@ -54,6 +54,24 @@ const QuorAudioPluginProcessor::RawValue& QuorAudioPluginProcessor::RawParameter
     return rows[(size_t) row];
 }
 
+QuorAudioPluginProcessor::ChainRows::ChainRows (const RawParameters& raw)
+    : oversampling (&raw[vornix::ids::oversampling]), envelopeFollower (&raw[vornix::ids::envelopeFollower]),
+      fxAmount (&raw[vornix::ids::fxAmount]), outputVolume (&raw[vornix::ids::outputVolume]),
+      stereoWidth (&raw[vornix::ids::stereoWidth]),
+      hpResonance (&raw[vornix::ids::hpResonance]), hpCutoff (&raw[vornix::ids::hpCutoff]), hpMix (&raw[vornix::ids::hpMix]),
+      lpResonance (&raw[vornix::ids::lpResonance]), lpCutoff (&raw[vornix::ids::lpCutoff]), lpMix (&raw[vornix::ids::lpMix]),
+      driveAmount (&raw[vornix::ids::driveAmount]), crossfade (&raw[vornix::ids::crossfade]), driveMix (&raw[vornix::ids::driveMix]),
+      vornixAmount (&raw[vornix::ids::vornixAmount]), vornixMix (&raw[vornix::ids::vornixMix]),
+      crushAmount (&raw[vornix::ids::crushAmount]), crushMix (&raw[vornix::ids::crushMix]),
+      delayTime (&raw[vornix::ids::delayTime]), tapeWarble (&raw[vornix::ids::tapeWarble]),
+      delayFeedback (&raw[vornix::ids::delayFeedback]), delayMix (&raw[vornix::ids::delayMix]),
+      stageOn { &raw[vornix::ids::driveOn], &raw[vornix::ids::vornixOn], &raw[vornix::ids::crushOn],
+                &raw[vornix::ids::delayOn], &raw[vornix::ids::lpOn] }
+{
+    for (size_t k = 0; k < modulationBase.size(); ++k)
+        modulationBase[k] = &raw[modulationRoutes[k].baseId];
+}
+
 namespace
 {
     // Cutoffs are set for the oversampled rate, delay times in seconds times the factor.
@@ -81,6 +99,7 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
       editHistory (*this, parameters.state, isRecordedEdit),
       compareSlots (*this, editHistory),
       raw (parameters),
+      rows (raw),
       latencyPublisher (*this, [this] { return preparedSampleRate > 0.0 ? oversamplerLatency (requestedOversamplingIndex()) : getLatencySamples(); })
 {
     // Parameters re-attach to a fresh tree of the same type, keeping their defaults.
@@ -260,7 +279,7 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
 
 float QuorAudioPluginProcessor::wetProportion() const noexcept
 {
-    const float proportion = isOn (vornix::ids::envelopeFollower)
+    const float proportion = isOn (rows.envelopeFollower)
                                  ? envelopeValue.load (std::memory_order_relaxed)
                                  : effectAmount / 100.0f;
     // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
@@ -290,14 +309,13 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     blend.setSampleRate (preparedSampleRate * factor());
     blend.pushDrySamples (upsampled);
 
-    dcBlocker.process (context);
-    highPass.process (context);
+    vornix::ResonantFilter::processCascade (dcBlocker, highPass, context);
 
     // A stage switched on is raised to full on-gain before it runs, so its first
     // block after an off period is not silenced by the 0 left from that period.
-    forEachSwitchedStage ([this, &context] (SwitchedStage, auto& stage, const char* onId)
+    forEachSwitchedStage ([&context] (SwitchedStage, auto& stage, const RawValue* onSwitch)
     {
-        const bool on = isOn (onId);
+        const bool on = isOn (onSwitch);
 
         if (on)
         {
@@ -355,7 +373,7 @@ int QuorAudioPluginProcessor::oversamplerLatency (int index) const noexcept
 
 int QuorAudioPluginProcessor::requestedOversamplingIndex() const noexcept
 {
-    return juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (vornix::ids::oversampling)));
+    return juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (rows.oversampling)));
 }
 
 void QuorAudioPluginProcessor::switchOversamplingFactor() noexcept
@@ -379,7 +397,7 @@ void QuorAudioPluginProcessor::carryOutRequests() noexcept
         if ((resets & (1u << k)) != 0)
             lfos.resetPhase (k);
 
-    forEachSwitchedStage ([this] (SwitchedStage which, auto& stage, const char*)
+    forEachSwitchedStage ([this] (SwitchedStage which, auto& stage, const RawValue*)
     {
         const int request = pendingOnGains[(size_t) which].exchange (-1, std::memory_order_acquire);
         if (request >= 0)
@@ -416,55 +434,60 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
         dcBlocker.setCutoff (dcCorner);
     dcBlocker.updateCoefficients();
 
-    transferFilter (highPass, ids::hpResonance, ids::hpCutoff, ids::hpMix);
+    transferFilter (highPass, rows.hpResonance, rows.hpCutoff, rows.hpMix);
 
-    driveStage.setDrive (read (ids::driveAmount));
-    driveStage.setCrossfade (read (ids::crossfade));
-    driveStage.setLocalMix (read (ids::driveMix));
+    driveStage.setDrive (read (rows.driveAmount));
+    driveStage.setCrossfade (read (rows.crossfade));
+    driveStage.setLocalMix (read (rows.driveMix));
 
-    vornixStage.setAmount (read (ids::vornixAmount));
-    vornixStage.setLocalMix (read (ids::vornixMix));
+    vornixStage.setAmount (read (rows.vornixAmount));
+    vornixStage.setLocalMix (read (rows.vornixMix));
 
-    crushStage.setAmount (read (ids::crushAmount));
-    crushStage.setLocalMix (read (ids::crushMix));
+    crushStage.setAmount (read (rows.crushAmount));
+    crushStage.setLocalMix (read (rows.crushMix));
     crushStage.setOversamplingIndex (index);
 
-    delayStage.setDelayTime (delayTimeAtFactor (read (ids::delayTime), n));
-    const double rampLength = (double) (read (ids::tapeWarble) * n);
+    delayStage.setDelayTime (delayTimeAtFactor (read (rows.delayTime), n));
+    const double rampLength = (double) (read (rows.tapeWarble) * n);
     if (rampLength != delayStage.getRampLength())
         delayStage.setRampLength (rampLength);
     // While the delay-time LFO runs, the feedback is held to 0.5 at most.
-    const float feedback = read (ids::delayFeedback);
+    const float feedback = read (rows.delayFeedback);
     const bool delayTimeModulated = isOn (raw.lfo[(size_t) LfoTarget::delayTime].onSwitch);
     delayStage.setFeedback (delayTimeModulated ? juce::jmin (0.5f, feedback) : feedback);
-    delayStage.setLocalMix (read (ids::delayMix));
+    delayStage.setLocalMix (read (rows.delayMix));
 
-    transferFilter (lowPass, ids::lpResonance, ids::lpCutoff, ids::lpMix);
+    // Only the low pass may take the filters' faster form: the drive and the fold
+    // after the DC blocker and the high pass would magnify its rounding difference
+    // to the plain form a hundredfold. Neither the cutoff nor its LFO pass the top
+    // of the parameter's range.
+    lowPass.setHighestCutoff (cutoffAtFactor (rows.lpCutoff->maximum, n));
+    transferFilter (lowPass, rows.lpResonance, rows.lpCutoff, rows.lpMix);
 
-    widthStage.setWidth (read (ids::stereoWidth));
-    outputGain.setGain (read (ids::outputVolume));
-    effectAmount = read (ids::fxAmount);
-    analyser.setDisplayGain (read (ids::outputVolume));
+    widthStage.setWidth (read (rows.stereoWidth));
+    outputGain.setGain (read (rows.outputVolume));
+    effectAmount = read (rows.fxAmount);
+    analyser.setDisplayGain (read (rows.outputVolume));
 
     transferLfoSettings();
 }
 
-void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const char* resonanceId,
-                                               const char* cutoffId, const char* mixId) noexcept
+void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance,
+                                               const RawValue* cutoff, const RawValue* mix) noexcept
 {
     filter.updateCoefficients();
 
-    if (filter.getResonanceTarget() != read (resonanceId))
-        filter.setResonance (read (resonanceId));
+    if (filter.getResonanceTarget() != read (resonance))
+        filter.setResonance (read (resonance));
 
-    const float target = cutoffAtFactor (read (cutoffId), factor());
+    const float target = cutoffAtFactor (read (cutoff), factor());
     if (filter.getCutoff() != target)
         filter.setCutoff (target);
 
     filter.updateCoefficients();
 
-    if (filter.getMixTarget() != read (mixId))
-        filter.setMix (read (mixId));
+    if (filter.getMixTarget() != read (mix))
+        filter.setMix (read (mix));
 }
 
 void QuorAudioPluginProcessor::transferLfoSettings() noexcept
@@ -568,7 +591,7 @@ void QuorAudioPluginProcessor::applyLfoValues() noexcept
 void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
 {
     const auto& route = modulationRoutes[(size_t) lfo];
-    const float base = route.toTargetUnits (read (route.baseId), factor());
+    const float base = route.toTargetUnits (read (rows.modulationBase[(size_t) lfo]), factor());
 
     // Swings around half the set value: (1 - amount) b/2 to (1 + amount) b/2.
     const float value = (amount * lfos.value (lfo) + 1.0f) * base * 0.5f;

@@ -156,6 +156,22 @@ private:
         std::array<vornix::LfoFields<const RawValue*>, vornix::numLfos> lfo;
     };
 
+    // The rows the audio thread reads, looked up by name once at construction
+    // instead of on every block.
+    struct ChainRows
+    {
+        explicit ChainRows (const RawParameters&);
+
+        const RawValue *oversampling, *envelopeFollower, *fxAmount, *outputVolume, *stereoWidth;
+        const RawValue *hpResonance, *hpCutoff, *hpMix, *lpResonance, *lpCutoff, *lpMix;
+        const RawValue *driveAmount, *crossfade, *driveMix, *vornixAmount, *vornixMix, *crushAmount, *crushMix;
+        const RawValue *delayTime, *tapeWarble, *delayFeedback, *delayMix;
+        // Each switched stage's on switch, by SwitchedStage.
+        std::array<const RawValue*, numSwitchedStages> stageOn;
+        // The parameter each LFO's swing centres on, by LFO.
+        std::array<const RawValue*, vornix::numLfos> modulationBase;
+    };
+
     // What each LFO modulates, by LFO index.
     enum class LfoTarget { highPassCutoff, drive, vornixAmount, crushAmount, delayTime, lowPassCutoff, effectAmount };
 
@@ -192,15 +208,15 @@ private:
         f (outputGain);
     }
 
-    // Calls f (which, stage, onId) for every stage with an on switch, in chain order.
+    // Calls f (which, stage, onSwitch) for every stage with an on switch, in chain order.
     template <typename Function>
     void forEachSwitchedStage (Function&& f)
     {
-        f (SwitchedStage::drive, driveStage, vornix::ids::driveOn);
-        f (SwitchedStage::vornix, vornixStage, vornix::ids::vornixOn);
-        f (SwitchedStage::crush, crushStage, vornix::ids::crushOn);
-        f (SwitchedStage::delay, delayStage, vornix::ids::delayOn);
-        f (SwitchedStage::lowPass, lowPass, vornix::ids::lpOn);
+        f (SwitchedStage::drive, driveStage, rows.stageOn[(size_t) SwitchedStage::drive]);
+        f (SwitchedStage::vornix, vornixStage, rows.stageOn[(size_t) SwitchedStage::vornix]);
+        f (SwitchedStage::crush, crushStage, rows.stageOn[(size_t) SwitchedStage::crush]);
+        f (SwitchedStage::delay, delayStage, rows.stageOn[(size_t) SwitchedStage::delay]);
+        f (SwitchedStage::lowPass, lowPass, rows.stageOn[(size_t) SwitchedStage::lowPass]);
     }
 
     void carryOutRequests() noexcept;
@@ -210,7 +226,7 @@ private:
     // Set by prepare and reset: the first block starts the smoothers at the settings of
     // that moment, since hosts often restore a project between prepare and playback.
     std::atomic<bool> startAtTargets { false };
-    void transferFilter (vornix::ResonantFilter& filter, const char* resonanceId, const char* cutoffId, const char* mixId) noexcept;
+    void transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance, const RawValue* cutoff, const RawValue* mix) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void runControlTicks (int numSamples) noexcept;
@@ -226,6 +242,7 @@ private:
     void switchOversamplingFactor() noexcept;
 
     RawParameters raw;
+    ChainRows rows;
 
     juce::AudioPlayHead::PositionInfo positionInfo;
     float tempoBpm = 120.0f;

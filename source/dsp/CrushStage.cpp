@@ -53,9 +53,8 @@ void CrushStage::prepare (const juce::dsp::ProcessSpec& setup)
     oversamplingIndex = 0;
     amount.setTargetValue (100.0f);
 
-    // Mix and on-gain keep a ramp of zero steps, so they jump to new targets.
-    localMix.setTargetValue (1.0f);
-    onGain.setTargetValue (1.0f);
+    localMix = 1.0f;
+    onGain = 1.0f;
 
     clearCaptureState();
 }
@@ -108,44 +107,62 @@ void CrushStage::updateIncrement (float amountValue) noexcept
     incrementIndex = oversamplingIndex;
 }
 
-void CrushStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+template <size_t numChannels>
+void CrushStage::crush (float* const* channels, size_t numSamples) noexcept
 {
-    if (stage::skipWhenBypassed (context, amount))
-        return;
+    const auto mix = localMix;
+    const auto gain = onGain;
 
-    auto& block = context.getOutputBlock();
-    const auto numSamples = static_cast<int> (block.getNumSamples());
-    const auto numChannels = juce::jmin (block.getNumChannels(), static_cast<size_t> (2));
+    // Local copies keep the ramp, phase and held values in registers: as members
+    // they would go through memory at every sample (see DriveStage::fillCurves).
+    auto ramp = amount;
+    auto position = phase;
+    auto holding = held;
 
-    if (numChannels == 0)
-        return;
-
-    // Left and right share one phase and capture on the same frames; channels
-    // above 1 pass unchanged.
-    float* channels[2] = { block.getChannelPointer (0),
-                           numChannels > 1 ? block.getChannelPointer (1) : nullptr };
-
-    for (int i = 0; i < numSamples; ++i)
+    for (size_t i = 0; i < numSamples; ++i)
     {
-        updateIncrement (amount.getNextValue());
-        const auto mix = localMix.getNextValue();
+        updateIncrement (ramp.getNextValue());
 
-        phase = static_cast<float> (static_cast<double> (phase) + increment);
-        const auto capture = phase >= 1.0f;
+        position = static_cast<float> (static_cast<double> (position) + increment);
+        const auto capture = position >= 1.0f;
 
         if (capture)
-            phase -= 1.0f;
+            position -= 1.0f;
 
         for (size_t channel = 0; channel < numChannels; ++channel)
         {
             auto& sample = channels[channel][i];
 
             if (capture)
-                held[channel] = quantise (sample) * mix;
+                holding[channel] = quantise (sample) * mix;
 
-            sample = ((1.0f - mix) * sample + held[channel]) * onGain.getNextValue();
+            sample = ((1.0f - mix) * sample + holding[channel]) * gain;
         }
     }
+
+    amount = ramp;
+    phase = position;
+    held = holding;
+}
+
+void CrushStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (stage::skipWhenBypassed (context, amount))
+        return;
+
+    auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+
+    // Left and right share one phase and capture on the same frames; channels
+    // above 1 pass unchanged.
+    float* const channels[2] = { numChannels > 0 ? block.getChannelPointer (0) : nullptr,
+                                 numChannels > 1 ? block.getChannelPointer (1) : nullptr };
+
+    if (numChannels == 1)
+        crush<1> (channels, numSamples);
+    else if (numChannels > 1)
+        crush<2> (channels, numSamples);
 }
 
 } // namespace vornix

@@ -25,14 +25,14 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setAmount (float newAmount) noexcept { amount.setTargetValue (newAmount); }
-    void setLocalMix (float newMix) noexcept { localMix.setTargetValue (newMix); }
-    void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
+    void setLocalMix (float newMix) noexcept { localMix = newMix; }
+    void setOnGain (float newGain) noexcept { onGain = newGain; }
 
     /** Oversampling index 0 to 4; picks the range of capture rates. */
     void setOversamplingIndex (int newIndex) noexcept { oversamplingIndex = newIndex; }
 
     float getAmountTarget() const noexcept { return amount.getTargetValue(); }
-    float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
+    float getOnGainTarget() const noexcept { return onGain; }
 
 private:
     static constexpr int numRanges = 5;
@@ -41,9 +41,13 @@ private:
     void clearCaptureState() noexcept;
     void updateIncrement (float amountValue) noexcept;
 
+    template <size_t numChannels>
+    void crush (float* const* channels, size_t numSamples) noexcept;
+
     juce::SmoothedValue<float> amount { 1.0f };
-    juce::SmoothedValue<float> localMix { 1.0f };
-    juce::SmoothedValue<float> onGain;
+    // Mix and on-gain have no ramp.
+    float localMix = 1.0f;
+    float onGain = 0.0f;
 
     int oversamplingIndex = 0;
     double sampleRate = 0.0;

@@ -65,7 +65,7 @@ void DelayStage::prepare (const juce::dsp::ProcessSpec& setup)
     delayTime.setTargetValue (0.5f);
     feedback.setTargetValue (0.3f);
     localMix.setTargetValue (0.5f);
-    onGain.setTargetValue (1.0f);
+    onGain = 1.0f;
 
     commitUsedLength();
 }
@@ -142,7 +142,7 @@ double DelayStage::wrapDelay (double samples) const noexcept
     return samples;
 }
 
-float DelayStage::writeAndRead (float* line, int& writePosition, double& readPosition, float input) noexcept
+inline float DelayStage::writeAndRead (float* line, int& writePosition, double& readPosition, float input) noexcept
 {
     // Keep non-finite values out of the line, where feedback would keep them forever.
     line[writePosition] = std::isfinite (input) ? input : 0.0f;
@@ -172,27 +172,15 @@ float DelayStage::writeAndRead (float* line, int& writePosition, double& readPos
     return lagrange (line[i0], line[i1], line[i2], line[i3], f);
 }
 
-void DelayStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void DelayStage::processGliding (float* left, float* right, size_t numSamples) noexcept
 {
-    if (stage::skipWhenBypassed (context, delayTime, feedback, localMix))
-        return;
-
-    auto& block = context.getOutputBlock();
-    const auto numSamples = static_cast<int> (block.getNumSamples());
-    const auto numChannels = block.getNumChannels();
-
-    if (length <= 0 || numChannels == 0)
-        return;
-
     // The delay time is read twice per sample or frame (once for the read
     // position, once for the zero test), so a glide takes half its ramp length.
-    if (numChannels == 1)
+    if (right == nullptr)
     {
-        auto* samples = block.getChannelPointer (0);
-
-        for (int i = 0; i < numSamples; ++i)
+        for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto x = samples[i];
+            const auto x = left[i];
             const auto dryMix = localMix.getNextValue();
 
             delaySamples = wrapDelay (delayTime.getNextValue() * sampleRate);
@@ -201,25 +189,21 @@ void DelayStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
             if (delayTime.getNextValue() != 0.0f)
             {
-                samples[i] = localMix.getNextValue() * y * onGain.getNextValue() + (1.0f - dryMix) * x;
+                left[i] = localMix.getNextValue() * y * onGain + (1.0f - dryMix) * x;
             }
             else
             {
                 // A zero time passes the input at full level and lets the repeats die out.
                 feedback.setTargetValue (0.0f);
-                samples[i] = onGain.getNextValue() * x;
+                left[i] = onGain * x;
             }
         }
 
         return;
     }
 
-    // Channels 0 and 1 have their own lines but share one delay per frame; further
-    // channels pass unchanged.
-    auto* left = block.getChannelPointer (0);
-    auto* right = block.getChannelPointer (1);
-
-    for (int i = 0; i < numSamples; ++i)
+    // Left and right have their own lines but share one delay per frame.
+    for (size_t i = 0; i < numSamples; ++i)
     {
         const auto xLeft = left[i];
         const auto xRight = right[i];
@@ -234,18 +218,96 @@ void DelayStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
         if (delayTime.getNextValue() != 0.0f)
         {
-            const auto wetLeft = localMix.getNextValue() * yLeft * onGain.getNextValue();
+            const auto wetLeft = localMix.getNextValue() * yLeft * onGain;
             left[i] = wetLeft + (1.0f - dryMixLeft) * xLeft;
-            const auto wetRight = localMix.getNextValue() * yRight * onGain.getNextValue();
+            const auto wetRight = localMix.getNextValue() * yRight * onGain;
             right[i] = wetRight + (1.0f - dryMixRight) * xRight;
         }
         else
         {
             feedback.setTargetValue (0.0f);
-            left[i] = onGain.getNextValue() * xLeft;
-            right[i] = onGain.getNextValue() * xRight;
+            left[i] = onGain * xLeft;
+            right[i] = onGain * xRight;
         }
     }
+}
+
+void DelayStage::processSteady (float* line, int& writePosition, double& readPosition, float& feedbackState,
+                                float* samples, size_t numSamples) noexcept
+{
+    const auto gain = feedback.getTargetValue();
+    const auto mix = localMix.getTargetValue();
+    const auto wetGain = onGain;
+
+    auto output = [mix, wetGain] (float x, float y) noexcept { return mix * y * wetGain + (1.0f - mix) * x; };
+
+    for (size_t i = 0; i < numSamples;)
+    {
+        // One sample the general way takes any wrap of the positions and fixes the
+        // read point for the run that follows.
+        const auto first = samples[i];
+        const auto firstOut = writeAndRead (line, writePosition, readPosition, feedbackState + first);
+        feedbackState = gain * firstOut;
+        samples[i++] = output (first, firstOut);
+
+        // With the delay constant the read point keeps its fraction and moves one
+        // sample per sample, so the run goes straight through the line until a
+        // write or read position would wrap.
+        const auto read = static_cast<int> (readPosition);
+        const auto fraction = static_cast<float> (readPosition - read);
+        const auto run = static_cast<size_t> (juce::jmax (0, juce::jmin (length - 1 - writePosition, length - 4 - read)));
+        const auto count = std::min (numSamples - i, run);
+        auto* written = line + writePosition;
+        const auto* taps = line + read + 1;
+        auto* block = samples + i;
+        auto repeat = feedbackState;
+
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto x = block[k];
+            const auto input = repeat + x;
+            written[k] = std::isfinite (input) ? input : 0.0f;
+            const auto y = lagrange (taps[k], taps[k + 1], taps[k + 2], taps[k + 3], fraction);
+            repeat = gain * y;
+            block[k] = output (x, y);
+        }
+
+        feedbackState = repeat;
+
+        i += count;
+        writePosition += static_cast<int> (count);
+        readPosition += static_cast<double> (count);
+    }
+}
+
+void DelayStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (stage::skipWhenBypassed (context, delayTime, feedback, localMix))
+        return;
+
+    auto& block = context.getOutputBlock();
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+
+    if (length <= 0 || numChannels == 0)
+        return;
+
+    // Channels above 1 pass unchanged.
+    auto* left = block.getChannelPointer (0);
+    auto* right = numChannels > 1 ? block.getChannelPointer (1) : nullptr;
+
+    // A zero time changes the feedback target inside the block, so it glides too.
+    if (delayTime.isSmoothing() || feedback.isSmoothing() || localMix.isSmoothing() || delayTime.getTargetValue() == 0.0f)
+    {
+        processGliding (left, right, numSamples);
+        return;
+    }
+
+    delaySamples = wrapDelay (delayTime.getTargetValue() * sampleRate);
+    processSteady (bufferLeft.get(), writeLeft, readLeft, feedbackLeft, left, numSamples);
+
+    if (right != nullptr)
+        processSteady (bufferRight.get(), writeRight, readRight, feedbackRight, right, numSamples);
 }
 
 } // namespace vornix

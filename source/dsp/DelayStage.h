@@ -43,11 +43,11 @@ public:
 
     void setFeedback (float newFeedback) noexcept;
     void setLocalMix (float newMix) noexcept { localMix.setTargetValue (newMix); }
-    void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
+    void setOnGain (float newGain) noexcept { onGain = newGain; }
 
     float getDelayTimeTarget() const noexcept { return delayTime.getTargetValue(); }
     float getFeedbackTarget() const noexcept { return feedback.getTargetValue(); }
-    float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
+    float getOnGainTarget() const noexcept { return onGain; }
 
     /** Samples of each line in use at the prepared rate; 0 without lines. */
     int getUsedLength() const noexcept { return length; }
@@ -69,6 +69,10 @@ private:
     double wrapDelay (double samples) const noexcept;
     float writeAndRead (float* line, int& writePosition, double& readPosition, float input) noexcept;
 
+    void processGliding (float* left, float* right, size_t numSamples) noexcept;
+    void processSteady (float* line, int& writePosition, double& readPosition, float& feedbackState,
+                        float* samples, size_t numSamples) noexcept;
+
     float feedbackLeft = 0.0f;
     float feedbackRight = 0.0f;
 
@@ -89,7 +93,8 @@ private:
     juce::SmoothedValue<float> delayTime;
     juce::SmoothedValue<float> feedback;
     juce::SmoothedValue<float> localMix;
-    juce::SmoothedValue<float> onGain { 1.0f };
+    // The on-gain has no ramp.
+    float onGain = 1.0f;
 
     double sampleRate = 0.0;
     double rampLengthSeconds = 0.0;

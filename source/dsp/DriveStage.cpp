@@ -1,8 +1,9 @@
 #include "dsp/DriveStage.h"
 
 #include "dsp/StageHelpers.h"
+#include "dsp/VectorMath.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace vornix
 {
@@ -22,14 +23,47 @@ void DriveStage::prepare (const juce::dsp::ProcessSpec& setup)
     drive.setTargetValue (1.0f);
     reset();
 
-    // Mix and on-gain keep a ramp of zero steps, so they jump to new targets.
-    localMix.setTargetValue (1.0f);
-    onGain.setTargetValue (1.0f);
+    localMix = 1.0f;
+    onGain = 1.0f;
 }
 
 void DriveStage::reset()
 {
     stage::resetRamps (sampleRate, stage::rampSeconds, drive, crossfade);
+}
+
+void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
+{
+    // Local copies keep the ramps in registers: stepping the members through the
+    // buffers' stores would wait on memory at every step.
+    auto driveRamp = drive;
+    auto crossfadeRamp = crossfade;
+
+    // The hard branch takes the first step of drive and crossfade, the soft branch
+    // the second; stereo frames take the left channel's steps before the right's.
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto& curve = curves[channel];
+            curve.hardWeight[i] = crossfadeRamp.getNextValue();
+            curve.hardGain[i] = driveRamp.getNextValue();
+            curve.softWeight[i] = 1.0f - crossfadeRamp.getNextValue();
+            curve.softGain[i] = driveRamp.getNextValue();
+        }
+    }
+
+    drive = driveRamp;
+    crossfade = crossfadeRamp;
+
+    // Drive amounts become gains in a loop of their own, which the compiler
+    // vectorises: the division kept from the formula is slow one at a time.
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        for (auto* gains : { curves[channel].hardGain.data(), curves[channel].softGain.data() })
+            for (size_t i = 0; i < count; ++i)
+                gains[i] = driveGain (gains[i]);
+    }
 }
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -38,48 +72,40 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
         return;
 
     auto& block = context.getOutputBlock();
-    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto numSamples = block.getNumSamples();
     const auto numChannels = block.getNumChannels();
 
     if (numChannels == 0)
         return;
 
-    // The hard branch takes the first step of drive and crossfade, the soft branch
-    // the second, so one channel sample advances both ramps by two steps.
-    auto shape = [this] (float x, auto softClip)
+    // Stereo uses the exact tanh. Any other layout shapes channel 0 alone with the
+    // rational approximant without range limiting, so loud inputs overshoot ±1;
+    // further channels pass unchanged.
+    const bool stereo = numChannels == 2;
+    const size_t shapedChannels = stereo ? 2 : 1;
+
+    // While neither ramp moves, the curves hold the same values for every chunk.
+    bool curvesConstant = false;
+
+    for (size_t start = 0; start < numSamples; start += chunkLength)
     {
-        const auto hardWeight = crossfade.getNextValue();
-        const auto hard = juce::jlimit (-1.0f, 1.0f, driveGain (drive.getNextValue()) * x);
+        const auto count = std::min (chunkLength, numSamples - start);
 
-        const auto softWeight = 1.0f - crossfade.getNextValue();
-        const auto soft = softClip (driveGain (drive.getNextValue()) * x);
-
-        const auto shaped = soft * softWeight + hardWeight * hard;
-        const auto mix = localMix.getNextValue();
-        return (mix * shaped + (1.0f - mix) * x) * onGain.getNextValue();
-    };
-
-    if (numChannels == 2)
-    {
-        auto* left = block.getChannelPointer (0);
-        auto* right = block.getChannelPointer (1);
-        auto exactTanh = [] (float v) { return std::tanh (v); };
-
-        for (int i = 0; i < numSamples; ++i)
+        if (drive.isSmoothing() || crossfade.isSmoothing() || ! curvesConstant)
         {
-            left[i] = shape (left[i], exactTanh);
-            right[i] = shape (right[i], exactTanh);
+            const bool ramping = drive.isSmoothing() || crossfade.isSmoothing();
+            fillCurves (shapedChannels, ramping ? count : std::min (chunkLength, numSamples));
+            curvesConstant = ! ramping;
         }
-    }
-    else
-    {
-        // The mono path uses the rational approximant without range limiting, so
-        // loud inputs overshoot ±1; further channels pass unchanged.
-        auto* samples = block.getChannelPointer (0);
-        auto approxTanh = [] (float v) { return juce::dsp::FastMathApproximations::tanh (v); };
 
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = shape (samples[i], approxTanh);
+        for (size_t channel = 0; channel < shapedChannels; ++channel)
+        {
+            const auto& curve = curves[channel];
+            const VectorMath::DriveCurve shape { curve.hardGain.data(), curve.hardWeight.data(),
+                                                 curve.softGain.data(), curve.softWeight.data(),
+                                                 localMix, onGain, stereo };
+            VectorMath::driveInPlace (block.getChannelPointer (channel) + start, shape, count);
+        }
     }
 }
 

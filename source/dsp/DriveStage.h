@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 namespace vornix
 {
 
@@ -9,7 +11,9 @@ namespace vornix
     mixed back with the stage input.
 
     Holds no per-channel state: the same smoothers serve both channels, and each
-    use of a smoothed value takes one step of its ramp (see process()).
+    channel sample takes two steps of the drive and crossfade ramps (see process()).
+    Mix and on-gain have no ramp. Works a chunk at a time: the ramped values of a
+    chunk go into small buffers, then the curve runs vectorised over the chunk.
 */
 class DriveStage
 {
@@ -22,17 +26,29 @@ public:
 
     void setDrive (float newDrive) noexcept { drive.setTargetValue (newDrive); }
     void setCrossfade (float newCrossfade) noexcept { crossfade.setTargetValue (newCrossfade); }
-    void setLocalMix (float newMix) noexcept { localMix.setTargetValue (newMix); }
-    void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
+    void setLocalMix (float newMix) noexcept { localMix = newMix; }
+    void setOnGain (float newGain) noexcept { onGain = newGain; }
 
     float getDriveTarget() const noexcept { return drive.getTargetValue(); }
-    float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
+    float getOnGainTarget() const noexcept { return onGain; }
 
 private:
+    static constexpr size_t chunkLength = 256;
+
+    // Per channel sample of one chunk: the gain and weight of each branch.
+    struct Curve
+    {
+        std::array<float, chunkLength> hardGain, hardWeight, softGain, softWeight;
+    };
+
+    void fillCurves (size_t numChannels, size_t count) noexcept;
+
     juce::SmoothedValue<float> drive;
     juce::SmoothedValue<float> crossfade;
-    juce::SmoothedValue<float> localMix;
-    juce::SmoothedValue<float> onGain;
+    float localMix = 1.0f;
+    float onGain = 1.0f;
+
+    std::array<Curve, 2> curves;
 
     double sampleRate = 0.0;
 };

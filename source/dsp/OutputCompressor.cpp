@@ -39,8 +39,8 @@ void OutputCompressor::prepare (const juce::dsp::ProcessSpec& setup)
     setAttack (150.0f);
     setRelease (250.0f);
 
-    localMix.setTargetValue (1.0f);
-    onGain.setTargetValue (1.0f);
+    localMix = 1.0f;
+    onGain = 1.0f;
 }
 
 void OutputCompressor::reset()
@@ -100,6 +100,16 @@ void OutputCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
     // Channels beyond the prepared count have no detector state and pass unchanged.
     const auto numChannels = std::min (block.getNumChannels(), envelope.size());
 
+    if (onGain == 0.0f)
+        return;
+
+    // Locals keep the detector in registers; as members they would go through
+    // memory at every sample, on the feedback path.
+    const auto mix = localMix;
+    const auto attack = attackCoefficient, release = releaseCoefficient;
+    const auto level = threshold, levelInverse = thresholdInverse, exponent = ratioInverse - 1.0f;
+    auto last = lastOutput;
+
     for (size_t channel = 0; channel < numChannels; ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
@@ -109,32 +119,28 @@ void OutputCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
         {
             const auto x = samples[i];
 
-            if (onGain.getNextValue() == 0.0f)
-                continue;
-
             // Time constants are computed for the base rate and applied at the
             // running rate, so they shrink with the oversampling factor.
-            const auto detectorInput = std::abs (std::max (lastOutput, 0.0f));
-            const auto coefficient = detectorInput > state ? attackCoefficient : releaseCoefficient;
+            const auto detectorInput = std::abs (std::max (last, 0.0f));
+            const auto coefficient = detectorInput > state ? attack : release;
             state = detectorInput + coefficient * (state - detectorInput);
 
-            const auto gain = state < threshold ? 1.0f
-                                                : std::pow (state * thresholdInverse, ratioInverse - 1.0f);
-            lastOutput = gain * x;
-
-            const auto dryMix = localMix.getNextValue();
-            samples[i] = (1.0f - dryMix) * x + localMix.getNextValue() * lastOutput;
+            const auto gain = state < level ? 1.0f : std::pow (state * levelInverse, exponent);
+            last = gain * x;
+            samples[i] = (1.0f - mix) * x + mix * last;
         }
 
         // A non-finite sample must not stay in the detector.
-        if (! std::isfinite (state) || ! std::isfinite (lastOutput))
+        if (! std::isfinite (state) || ! std::isfinite (last))
         {
             state = 0.0f;
-            lastOutput = 0.0f;
+            last = 0.0f;
         }
 
         envelope[channel] = state;
     }
+
+    lastOutput = last;
 }
 
 } // namespace vornix

@@ -49,8 +49,9 @@ private:
     float attackMs = 1.0f;
     float releaseMs = 100.0f;
 
-    juce::SmoothedValue<float> localMix;
-    juce::SmoothedValue<float> onGain;
+    // Fixed at 1 from prepare() on; before it the compressor leaves audio alone.
+    float localMix = 0.0f;
+    float onGain = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputCompressor)
 };

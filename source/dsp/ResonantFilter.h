@@ -32,10 +32,22 @@ public:
     void reset();
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
+    /** first.process (context), then second.process (context), with the same
+        output, but in one pass over the block where it can: the two recursions,
+        each bound by its latency, then overlap. */
+    static void processCascade (ResonantFilter& first, ResonantFilter& second,
+                                const juce::dsp::ProcessContextReplacing<float>& context);
+
     void setType (FilterType newType) noexcept { type = newType; }
 
     /** Ramp length of all four smoothers, in seconds at the base rate. */
     void setRampLength (double seconds);
+
+    /** The highest cutoff the filter will be given until the next call. Up to a
+        quarter of the sample rate the filter then runs in a faster form whose
+        output stays within about 1e-6 of full scale of the plain float form's;
+        above it, and until this is called, in the plain float form. */
+    void setHighestCutoff (float hz) noexcept;
 
     void setResonance (float q);
     void setCutoff (float hz);
@@ -55,6 +67,20 @@ public:
 private:
     void resetSmoothers();
 
+    // Steps cutoff and resonance over the block; returns the channels to filter.
+    size_t beginBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // Calls use (recursion) with the form and coefficients of this block.
+    template <typename Use>
+    void withRecursion (Use&& use) const;
+
+    template <typename Recursion>
+    void run (const juce::dsp::AudioBlock<float>& block, size_t numChannels, const Recursion& filter) noexcept;
+
+    template <typename First, typename Second>
+    static void runCascade (ResonantFilter& first, ResonantFilter& second, const juce::dsp::AudioBlock<float>& block,
+                            size_t numChannels, const First& one, const Second& other) noexcept;
+
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;
     juce::SmoothedValue<float> localMix;
@@ -66,11 +92,14 @@ private:
     float h = 1.0f;
     float R2 = 1.41421356f;
 
-    std::vector<float> s1;
-    std::vector<float> s2;
+    // Integrator states per channel, in double for the state-space form (see process()).
+    std::vector<double> s1;
+    std::vector<double> s2;
 
     double sampleRate = 0.0;
     double rampLengthSeconds = 0.0;
+
+    bool stateSpaceForm = false;
 
     float cutoff = 5.0f;
     float resonance = 0.70710677f;

@@ -1,8 +1,9 @@
 #include "dsp/VornixStage.h"
 
 #include "dsp/StageHelpers.h"
+#include "dsp/VectorMath.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace vornix
 {
@@ -14,9 +15,8 @@ void VornixStage::prepare (const juce::dsp::ProcessSpec& setup)
     amount.setTargetValue (1.0f);
     reset();
 
-    // Mix and on-gain keep a ramp of zero steps, so they jump to new targets.
-    localMix.setTargetValue (1.0f);
-    onGain.setTargetValue (1.0f);
+    localMix = 1.0f;
+    onGain = 1.0f;
 }
 
 void VornixStage::reset()
@@ -24,17 +24,17 @@ void VornixStage::reset()
     stage::resetRamps (sampleRate, stage::rampSeconds, amount);
 }
 
-float VornixStage::processSample (float x) noexcept
+void VornixStage::fillGains (size_t numChannels, size_t count) noexcept
 {
-    const auto gain = 1.0f + amount.getNextValue() * 9.0f / 100.0f;
+    // A local copy keeps the ramp in a register (see DriveStage::fillCurves).
+    auto ramp = amount;
 
-    // Triangle of period 4 in gain * x: the distance to the nearest integer of a
-    // quarter-period-shifted phase, rescaled to [-1, 1]. nearbyint rounds ties to even.
-    const auto u = gain * x * 0.25f + 0.25f;
-    const auto reflected = (std::abs (u - std::nearbyint (u)) - 0.25f) * 4.0f;
+    // Frame by frame, so left and right see consecutive steps of the amount ramp.
+    for (size_t i = 0; i < count; ++i)
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            gains[channel][i] = 1.0f + ramp.getNextValue() * 9.0f / 100.0f;
 
-    const auto mix = localMix.getNextValue();
-    return (reflected * mix + x * (1.0f - mix)) * onGain.getNextValue();
+    amount = ramp;
 }
 
 void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -43,28 +43,27 @@ void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& cont
         return;
 
     auto& block = context.getOutputBlock();
-    const auto numSamples = static_cast<int> (block.getNumSamples());
-    const auto numChannels = block.getNumChannels();
+    const auto numSamples = block.getNumSamples();
 
-    if (numChannels == 1)
+    // Channels above 1 pass unchanged.
+    const auto numChannels = std::min (block.getNumChannels(), gains.size());
+
+    // While the amount does not move, the gains hold the same values for every chunk.
+    bool gainsConstant = false;
+
+    for (size_t start = 0; start < numSamples; start += chunkLength)
     {
-        auto* samples = block.getChannelPointer (0);
+        const auto count = std::min (chunkLength, numSamples - start);
 
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = processSample (samples[i]);
-    }
-    else if (numChannels >= 2)
-    {
-        // Frame by frame, so left and right see consecutive steps of the amount
-        // ramp; channels above 1 pass unchanged.
-        auto* left = block.getChannelPointer (0);
-        auto* right = block.getChannelPointer (1);
-
-        for (int i = 0; i < numSamples; ++i)
+        if (amount.isSmoothing() || ! gainsConstant)
         {
-            left[i] = processSample (left[i]);
-            right[i] = processSample (right[i]);
+            const bool ramping = amount.isSmoothing();
+            fillGains (numChannels, ramping ? count : std::min (chunkLength, numSamples));
+            gainsConstant = ! ramping;
         }
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            VectorMath::foldInPlace (block.getChannelPointer (channel) + start, gains[channel].data(), localMix, onGain, count);
     }
 }
 

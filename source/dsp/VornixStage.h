@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 namespace vornix
 {
 
@@ -10,6 +12,8 @@ namespace vornix
     the stage input.
 
     Holds no per-channel state; the amount ramp takes one step per channel sample.
+    Mix and on-gain have no ramp. Works a chunk at a time: the gains of a chunk go
+    into small buffers, then the fold runs vectorised over the chunk.
 */
 class VornixStage
 {
@@ -21,18 +25,23 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context);
 
     void setAmount (float newAmount) noexcept { amount.setTargetValue (newAmount); }
-    void setLocalMix (float newMix) noexcept { localMix.setTargetValue (newMix); }
-    void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
+    void setLocalMix (float newMix) noexcept { localMix = newMix; }
+    void setOnGain (float newGain) noexcept { onGain = newGain; }
 
     float getAmountTarget() const noexcept { return amount.getTargetValue(); }
-    float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
+    float getOnGainTarget() const noexcept { return onGain; }
 
 private:
-    float processSample (float x) noexcept;
+    static constexpr size_t chunkLength = 256;
+
+    void fillGains (size_t numChannels, size_t count) noexcept;
 
     juce::SmoothedValue<float> amount;
-    juce::SmoothedValue<float> localMix;
-    juce::SmoothedValue<float> onGain;
+    float localMix = 1.0f;
+    float onGain = 1.0f;
+
+    // Per channel sample of one chunk: the gain in front of the fold.
+    std::array<std::array<float, chunkLength>, 2> gains;
 
     double sampleRate = 0.0;
 };

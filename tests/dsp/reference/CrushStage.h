@@ -1,0 +1,67 @@
+#pragma once
+
+// Test-only: the stage's scalar, sample-at-a-time code as it stood before the
+// block-wise rewrite, kept as the reference the equivalence tests compare with.
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+namespace vornix::reference
+{
+
+/** Sample-and-hold rate reducer. A phase accumulator decides when the input is
+    captured; the captured value (quantised to a 32-bit grid and scaled by the
+    local mix) is held until the next capture.
+
+    The capture phase, increment and held values belong to the object and carry
+    over from one process() call to the next, so the output does not depend on
+    how the host splits the audio into blocks.
+*/
+class CrushStage
+{
+public:
+    CrushStage();
+
+    void prepare (const juce::dsp::ProcessSpec& setup);
+    void reset();
+    void process (const juce::dsp::ProcessContextReplacing<float>& context);
+
+    void setAmount (float newAmount) noexcept { amount.setTargetValue (newAmount); }
+    void setLocalMix (float newMix) noexcept { localMix.setTargetValue (newMix); }
+    void setOnGain (float newGain) noexcept { onGain.setTargetValue (newGain); }
+
+    /** Oversampling index 0 to 4; picks the range of capture rates. */
+    void setOversamplingIndex (int newIndex) noexcept { oversamplingIndex = newIndex; }
+
+    float getAmountTarget() const noexcept { return amount.getTargetValue(); }
+    float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
+
+private:
+    static constexpr int numRanges = 5;
+
+    void resetAmountRamp();
+    void clearCaptureState() noexcept;
+    void updateIncrement (float amountValue) noexcept;
+
+    juce::SmoothedValue<float> amount { 1.0f };
+    juce::SmoothedValue<float> localMix { 1.0f };
+    juce::SmoothedValue<float> onGain;
+
+    int oversamplingIndex = 0;
+    double sampleRate = 0.0;
+
+    float phase = 0.0f;
+    double increment = 1.0;
+    std::array<float, 2> held {};
+
+    // Amount and index the increment was last computed for.
+    float incrementAmount = 0.0f;
+    int incrementIndex = 0;
+
+    // Base-10 logarithms of the lowest and highest exponent per oversampling index.
+    std::array<float, numRanges> logLow {};
+    std::array<float, numRanges> logHigh {};
+};
+
+} // namespace vornix::reference
