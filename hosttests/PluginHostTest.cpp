@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "RenderPlayHead.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,6 +205,8 @@ public:
         if (! instance->setBusesLayout (layout))
             return false;
 
+        // A playing transport from 0 at 120 BPM, as a host's and the renderer's.
+        instance->setPlayHead (playHead.get());
         instance->prepareToPlay (sampleRate, blockSize);
         return true;
     }
@@ -217,6 +221,7 @@ public:
             for (int c = 0; c < input.getNumChannels(); ++c)
                 block.copyFrom (c, 0, input, c, b * blockSize, blockSize);
 
+            playHead->setSamplePosition ((juce::int64) b * blockSize);
             instance->processBlock (block, midi);
 
             for (int c = 0; c < input.getNumChannels(); ++c)
@@ -231,6 +236,7 @@ private:
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::String loadError;
+    std::unique_ptr<vornix::RenderPlayHead> playHead = std::make_unique<vornix::RenderPlayHead> (sampleRate, 120.0, juce::AudioPlayHead::TimeSignature {});
 };
 
 // Two tones and a little noise per channel, loud enough to drive every stage.
@@ -334,6 +340,15 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
     return worst;
 }
 
+// The largest difference between a channel and the same channel of b delayed by delay samples.
+float delayedDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel, int delay, int start, int end)
+{
+    float worst = 0.0f;
+    for (int i = std::max (start, delay); i < end; ++i)
+        worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i - delay)));
+    return worst;
+}
+
 // The number a host shows for a normalised value, with the precision the text carries.
 struct ShownValue
 {
@@ -350,7 +365,7 @@ ShownValue shownValue (const juce::AudioProcessorParameter& parameter, float nor
 int oversamplerLatency (int index)
 {
     juce::dsp::Oversampling<float> oversampler (2, (size_t) index, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    return (int) oversampler.getLatencyInSamples();
+    return (int) std::lround (oversampler.getLatencyInSamples());
 }
 
 class PluginHost : public testing::TestWithParam<Format>
@@ -385,7 +400,12 @@ TEST_P (PluginHost, DescribesTheEffect)
     EXPECT_EQ (description.numOutputChannels, 2);
 
     EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
-    EXPECT_EQ ((*plugin)->getTailLengthSeconds(), 0.0);
+    // LV2 has no way to tell a host of a tail; a VST3 host hears the filters' ring (the delay is at 0 ms).
+    if (GetParam() == Format::vst3)
+    {
+        EXPECT_GT ((*plugin)->getTailLengthSeconds(), 0.0);
+        EXPECT_LT ((*plugin)->getTailLengthSeconds(), 1.0);
+    }
     EXPECT_NE ((*plugin)->getBypassParameter(), nullptr);
 }
 
@@ -463,7 +483,12 @@ TEST_P (PluginHost, ProcessesLikeTheRendererInEveryLayout)
             if (c < 2)
                 EXPECT_GT (maxDifference (hosted, input, c, 0, input.getNumSamples()), 0.05f) << "channel " << c << " was not processed";
             else
-                EXPECT_EQ (hosted.getMagnitude (c, 0, hosted.getNumSamples()), 0.0f) << "channel " << c << " should be silent";
+            {
+                // Passed through, delayed like the processed pair: by the 2x latency of the busy settings.
+                const int half = input.getNumSamples() / 2;
+                EXPECT_EQ (delayedDifference (hosted, input, c, oversamplerLatency (1), half, input.getNumSamples()), 0.0f)
+                    << "channel " << c << " is not the input delayed";
+            }
         }
 
         for (const auto& [id, value] : busySettings)
@@ -511,9 +536,8 @@ TEST_P (PluginHost, StateRoundTripsThroughTheHost)
     EXPECT_EQ (changedFromDefault, (int) busySettings.size() + 2) << "the saved instance did not hold the values that were set";
 }
 
-// The host's bypass passes the audio untouched and reports the latency of the
-// current oversampling factor; a normal block never changes the latency.
-TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
+// The host hears of each factor's latency, and its bypass delays the audio by it.
+TEST_P (PluginHost, HostBypassKeepsTheLatencyTheHostWasTold)
 {
     ASSERT_TRUE (plugin->prepare (2));
     ASSERT_TRUE (plugin->set ("drive_parameter", 80.0f));
@@ -523,7 +547,6 @@ TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
 
     const auto input = makeInput (2);
     juce::AudioBuffer<float> output (2, input.getNumSamples());
-    int previousLatency = 0;
 
     for (int index = 1; index <= 4; ++index)
     {
@@ -533,27 +556,27 @@ TEST_P (PluginHost, HostBypassPassesAudioAndReportsOversamplingLatency)
         ASSERT_TRUE (plugin->set ("oversampling_parameter", (float) index));
         plugin->process (input, block, block + 4, output);
         pumpMessages();
-        EXPECT_EQ ((*plugin)->getLatencySamples(), previousLatency) << "a normal block changed the latency";
+        const int expectedLatency = oversamplerLatency (index);
+        EXPECT_GT (expectedLatency, 0) << "every factor above 1 delays the audio";
         EXPECT_GT (maxDifference (output, input, 0, (block + 1) * blockSize, (block + 4) * blockSize), 0.05f) << "not processed";
 
         bypass->setValueNotifyingHost (1.0f);
         plugin->process (input, block + 4, block + 8, output);
         pumpMessages();
 
-        for (int c = 0; c < 2; ++c)
-            EXPECT_EQ (maxDifference (output, input, c, (block + 4) * blockSize, (block + 8) * blockSize), 0.0f) << "channel " << c;
-
-        const int expectedLatency = oversamplerLatency (index);
+        // Read after further blocks: an LV2 host reads the latency port as a block ends.
         EXPECT_EQ ((*plugin)->getLatencySamples(), expectedLatency);
-        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency after a bypassed block\n";
-        previousLatency = expectedLatency;
+        std::cout << "factor " << (1 << index) << ": the host sees " << (*plugin)->getLatencySamples() << " samples of latency\n";
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (delayedDifference (output, input, c, expectedLatency, (block + 4) * blockSize, (block + 8) * blockSize), 0.0f) << "channel " << c;
 
         bypass->setValueNotifyingHost (0.0f);
     }
 }
 
 // A factor change between blocks takes effect in the next block, allocates
-// nothing the host can see and leaves the reported latency alone.
+// nothing the host can see and reports the new factor's latency.
 TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
 {
     // After the 125 ms delay has begun to sound, so the wet path is audible.
@@ -570,8 +593,10 @@ TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
     plugin->process (input, 0, changeAt, output);
 
     ASSERT_TRUE (plugin->set ("oversampling_parameter", 4.0f));
-    plugin->process (input, changeAt, numBlocks, output);
+    plugin->process (input, changeAt, changeAt + 1, output);
+    // The latency reaches the host between blocks; an LV2 host reads it as the next block ends.
     pumpMessages();
+    plugin->process (input, changeAt + 1, numBlocks, output);
 
     const auto atFactorOne = render (input, settings);
     ASSERT_EQ (atFactorOne.getNumSamples(), input.getNumSamples());
@@ -588,7 +613,7 @@ TEST_P (PluginHost, OversamplingFactorChangesBetweenBlocks)
         for (int i = 0; i < output.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (output.getSample (c, i)));
 
-    EXPECT_EQ ((*plugin)->getLatencySamples(), 0);
+    EXPECT_EQ ((*plugin)->getLatencySamples(), oversamplerLatency (4));
     EXPECT_NEAR (plugin->parameter ("oversampling_parameter")->getValue(), 1.0f, 1.0e-6f);
 }
 

@@ -99,9 +99,10 @@ if command == "make" then
             control:set_value(setting.value, PBD.GroupControlDisposition.NoGroup)
         end
 
-        -- LV2 properties travel to the plug-in as messages in the next process
-        -- cycles; the state saved below must already hold them.
-        assert(ARDOUR.LuaAPI.wait_for_process_callback(4, 2000), "the engine is not running")
+        -- LV2 properties travel to the plug-in as messages, VST3 values in the
+        -- queue of the next process cycles; the state saved below must already
+        -- hold them, also on a loaded machine where a cycle can come late.
+        assert(ARDOUR.LuaAPI.wait_for_process_callback(16, 8000), "the engine is not running")
     end
 
     Session:save_state("", false, false, false, false, false)

@@ -35,7 +35,9 @@ cleanup() {
 trap cleanup EXIT
 
 export LV2_PATH="$(dirname "$bundle")"
-export JACK_DEFAULT_SERVER="vornix-test-$$"
+# One fixed name (the test runs alone): JACK's registry holds a handful of servers,
+# and only an entry of the same name is reclaimed after a run that was killed.
+export JACK_DEFAULT_SERVER="vornix-test"
 # jalv keeps its state and jackd its lock files under HOME; keep ours apart.
 export HOME="$work/home"
 mkdir -p "$HOME"

@@ -80,16 +80,10 @@ void StreamingProcessor::setTransport (std::optional<double> bpm, std::optional<
     tempo = bpm;
     timeSignature = signature;
 
-    if (tempo || timeSignature)
-    {
-        playHead = std::make_unique<RenderPlayHead> (sampleRate, tempo.value_or (120.0),
-                                                     timeSignature.value_or (juce::AudioPlayHead::TimeSignature {}));
-        playHead->setSamplePosition (position);
-    }
-    else
-    {
-        playHead.reset();
-    }
+    // As in the renderer, the transport always plays (120 BPM and 4/4 unless told otherwise).
+    playHead = std::make_unique<RenderPlayHead> (sampleRate, tempo.value_or (120.0),
+                                                 timeSignature.value_or (juce::AudioPlayHead::TimeSignature {}));
+    playHead->setSamplePosition (position);
 
     processor->setPlayHead (playHead.get());
 }

@@ -39,8 +39,8 @@ public:
     // False, changing nothing, for bytes that are not a state chunk.
     bool setState (const void* data, size_t size);
 
-    // A tempo or a time signature gives the processor a running transport (120 bpm
-    // and 4/4 stand in for the one not given); neither leaves it without one.
+    // The processor always has a running transport, as in the renderer: 120 bpm and
+    // 4/4 stand in for what is not given (empty getters say it was not given).
     void setTransport (std::optional<double> bpm, std::optional<juce::AudioPlayHead::TimeSignature> signature);
     std::optional<double> getTempo() const noexcept { return tempo; }
     std::optional<juce::AudioPlayHead::TimeSignature> getTimeSignature() const noexcept { return timeSignature; }

@@ -80,7 +80,8 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
       parameters (*this, nullptr, "vrak", ParameterTable::createLayout()),
       editHistory (*this, parameters.state, isRecordedEdit),
       compareSlots (*this, editHistory),
-      raw (parameters)
+      raw (parameters),
+      latencyPublisher (*this, [this] { return preparedSampleRate > 0.0 ? oversamplerLatency (requestedOversamplingIndex()) : getLatencySamples(); })
 {
     // Parameters re-attach to a fresh tree of the same type, keeping their defaults.
     parameters.replaceState (juce::ValueTree ("vrak"));
@@ -92,7 +93,7 @@ QuorAudioPluginProcessor::QuorAudioPluginProcessor()
         monoOversamplers[k] = std::make_unique<Oversampling> (1, k, Oversampling::filterHalfBandPolyphaseIIR, true, false);
     }
 
-    setLatencySamples (oversamplerLatency());
+    setLatencySamples (oversamplerLatency (0));
 }
 
 QuorAudioPluginProcessor::~QuorAudioPluginProcessor() = default;
@@ -130,13 +131,17 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
         filter.setOnGain (1.0f);
     };
 
-    setUpFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, 5.0f);
+    setUpFilter (dcBlocker, vornix::ResonantFilter::FilterType::highPass, dcBlockerCutoff);
     setUpFilter (highPass, vornix::ResonantFilter::FilterType::highPass, 5.0f);
     setUpFilter (lowPass, vornix::ResonantFilter::FilterType::lowPass, 19999.0f);
 
-    dryWetMixer.prepare (spec);
-    dryWetMixer.setWetLatency ((float) getLatencySamples());
-    dryWetMixer.setMixingRule (juce::dsp::DryWetMixingRule::sin3dB);
+    blend.prepare ((int) spec.numChannels, maximumBlockSize << (numOversamplingFactors - 1));
+    factorFade.prepare (sampleRate);
+    int longestLatency = 0;
+    for (int index = 0; index < numOversamplingFactors; ++index)
+        longestLatency = juce::jmax (longestLatency, oversamplerLatency (index));
+    passThrough.prepare (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), longestLatency);
+    bypassScratch.setSize (2, maximumBlockSize);
     envelopeFollower.prepare (spec);
     envelopeFollower.setAttackTime (10.0f);
     envelopeFollower.setReleaseTime (100.0f);
@@ -149,6 +154,7 @@ void QuorAudioPluginProcessor::prepareToPlay (double sampleRate, int maximumBloc
     preparedChannels = (int) spec.numChannels;
 
     reset();
+    setLatencySamples (oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
 }
 
 void QuorAudioPluginProcessor::releaseResources()
@@ -157,6 +163,20 @@ void QuorAudioPluginProcessor::releaseResources()
 
 void QuorAudioPluginProcessor::reset()
 {
+    startFromSettings();
+    startAtTargets.store (true, std::memory_order_relaxed);
+}
+
+void QuorAudioPluginProcessor::startFromSettings()
+{
+    // The smoothers' resets below land on these targets, so playback starts at the
+    // settings' level instead of gliding up from the defaults of fresh objects.
+    oversamplingIndex.store (requestedOversamplingIndex(), std::memory_order_relaxed);
+    factorFade.reset();
+    transferParameters();
+    blend.setSampleRate (preparedSampleRate * factor());
+    blend.setWetProportion (wetProportion());
+
     lfos.reset();
 
     for (auto* bank : { &stereoOversamplers, &monoOversamplers })
@@ -164,7 +184,8 @@ void QuorAudioPluginProcessor::reset()
             oversampler->reset();
 
     forEachStage ([] (auto& stage) { stage.reset(); });
-    dryWetMixer.reset();
+    blend.reset();
+    passThrough.reset();
 }
 
 void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -174,28 +195,43 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     juce::ScopedNoDenormals noDenormals;
 
     const int inputChannels = getTotalNumInputChannels();
-    for (int channel = juce::jmin (inputChannels, 2); channel < buffer.getNumChannels(); ++channel)
+    for (int channel = inputChannels; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     carryOutRequests();
+    // Nothing has sounded since prepare or reset, so settings that arrived meanwhile
+    // are where playback starts, not where a glide from the old ones ends.
+    if (startAtTargets.exchange (false, std::memory_order_relaxed))
+        startFromSettings();
     transferParameters();
     readHostPosition();
 
     if (preparedSampleRate <= 0.0)
         return;
 
+    // Channels beyond the processed pair pass through, delayed like the pair.
+    passThrough.process (buffer, 2, oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
+
     const auto activeChannels = (size_t) std::min ({ buffer.getNumChannels(), 2, preparedChannels });
     juce::dsp::AudioBlock<float> block (buffer);
     block = block.getSubsetChannelBlock (0, activeChannels);
 
-    runControlTicks (buffer.getNumSamples());
+    // The settings just transferred are the plain ones; the last tick's LFO values hold until the next tick.
+    applyLfoValues();
 
-    // Hosts may send more samples than they promised at prepare; the buffers
-    // were sized for the promise, so larger blocks run in prepared-size pieces.
-    for (size_t start = 0; start < block.getNumSamples(); start += (size_t) preparedBlockSize)
+    // The chain runs in pieces that end at the control ticks, so modulation lands on the
+    // same sample whatever the host's block size, and at a factor switch. Hosts may send
+    // more samples than they promised at prepare; no piece is longer than the promise.
+    for (size_t start = 0; start < block.getNumSamples();)
     {
-        const auto length = juce::jmin ((size_t) preparedBlockSize, block.getNumSamples() - start);
+        const auto length = std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start,
+                                        (size_t) lfos.samplesToNextTick(), (size_t) factorFade.samplesUntilSwitch() });
         processHostBlock (block.getSubBlock (start, length));
+        start += length;
+        runControlTicks ((int) length);
+
+        if (factorFade.switchDue())
+            switchOversamplingFactor();
     }
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -207,13 +243,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> block) noexcept
 {
     silenceNonFiniteInput (block);
-    dryWetMixer.pushDrySamples (block);
-
-    const float proportion = envelopeFollowerActive.load (std::memory_order_relaxed)
-                                 ? envelopeValue.load (std::memory_order_relaxed)
-                                 : effectAmount / 100.0f;
-    // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
-    dryWetMixer.setWetMixProportion (std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion));
+    blend.setWetProportion (wetProportion());
 
     if (block.getNumChannels() > 0)
     {
@@ -224,9 +254,17 @@ void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> bl
     }
 
     processChain (block);
-
-    dryWetMixer.mixWetSamples (block);
     outputGain.process (replacing (block));
+    factorFade.process (block);
+}
+
+float QuorAudioPluginProcessor::wetProportion() const noexcept
+{
+    const float proportion = isOn (vornix::ids::envelopeFollower)
+                                 ? envelopeValue.load (std::memory_order_relaxed)
+                                 : effectAmount / 100.0f;
+    // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
+    return std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion);
 }
 
 void QuorAudioPluginProcessor::silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept
@@ -247,6 +285,10 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     auto& oversampler = currentOversampler (block.getNumChannels());
     auto upsampled = oversampler.processSamplesUp (block);
     auto context = replacing (upsampled);
+
+    // Both shares of the blend pass the same oversampling filters.
+    blend.setSampleRate (preparedSampleRate * factor());
+    blend.pushDrySamples (upsampled);
 
     dcBlocker.process (context);
     highPass.process (context);
@@ -271,14 +313,32 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     if (upsampled.getNumChannels() == 2)
         widthStage.process (context);
 
+    blend.mixWetSamples (upsampled);
     oversampler.processSamplesDown (block);
 }
 
-void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const int latency = oversamplerLatency();
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+    // The host compensates the chain's latency, so its bypass must be delayed just as much.
+    if (preparedSampleRate <= 0.0)
+        return;
+
+    // The oversampling filters keep hearing the input, so the chain resumes from the
+    // present instead of from what they held when the bypass began.
+    const auto channels = (size_t) std::min ({ buffer.getNumChannels(), 2, preparedChannels });
+    auto& oversampler = currentOversampler (channels);
+    for (int start = 0; start < buffer.getNumSamples(); start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, buffer.getNumSamples() - start);
+        for (int channel = 0; channel < (int) channels; ++channel)
+            bypassScratch.copyFrom (channel, 0, buffer, channel, start, length);
+
+        auto piece = juce::dsp::AudioBlock<float> (bypassScratch).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) length);
+        oversampler.processSamplesUp (piece);
+        oversampler.processSamplesDown (piece);
+    }
+
+    passThrough.process (buffer, 0, oversamplerLatency (oversamplingIndex.load (std::memory_order_relaxed)));
 }
 
 juce::dsp::Oversampling<float>& QuorAudioPluginProcessor::currentOversampler (size_t numChannels) noexcept
@@ -287,10 +347,29 @@ juce::dsp::Oversampling<float>& QuorAudioPluginProcessor::currentOversampler (si
     return numChannels == 2 ? *stereoOversamplers[index] : *monoOversamplers[index];
 }
 
-int QuorAudioPluginProcessor::oversamplerLatency() const noexcept
+int QuorAudioPluginProcessor::oversamplerLatency (int index) const noexcept
 {
-    const auto index = (size_t) oversamplingIndex.load (std::memory_order_relaxed);
-    return (int) stereoOversamplers[index]->getLatencyInSamples();
+    // The filters' delay is fractional; hosts compensate whole samples.
+    return (int) std::lround (stereoOversamplers[(size_t) index]->getLatencyInSamples());
+}
+
+int QuorAudioPluginProcessor::requestedOversamplingIndex() const noexcept
+{
+    return juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (vornix::ids::oversampling)));
+}
+
+void QuorAudioPluginProcessor::switchOversamplingFactor() noexcept
+{
+    // Called once the old path has faded out. The new path's filters still hold what
+    // they heard when last used, so they start from silence.
+    const auto index = requestedOversamplingIndex();
+    stereoOversamplers[(size_t) index]->reset();
+    monoOversamplers[(size_t) index]->reset();
+    oversamplingIndex.store (index, std::memory_order_relaxed);
+
+    transferParameters();
+    applyLfoValues();
+    factorFade.startFadeIn();
 }
 
 void QuorAudioPluginProcessor::carryOutRequests() noexcept
@@ -323,11 +402,19 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
 {
     using namespace vornix;
 
-    const int index = juce::jlimit (0, numOversamplingFactors - 1, ParameterTable::truncated (read (ids::oversampling)));
-    if (index != oversamplingIndex.load (std::memory_order_relaxed))
-        oversamplingIndex.store (index, std::memory_order_relaxed);
+    // A new factor takes over once the current path has faded out.
+    const int index = oversamplingIndex.load (std::memory_order_relaxed);
+    if (requestedOversamplingIndex() != index)
+        factorFade.startFadeOut();
 
     const float n = factor();
+
+    // The blocker runs at the oversampled rate like the other filters: its corner is
+    // divided by the factor too, so it stays at the same frequency in hertz.
+    const float dcCorner = dcBlockerCutoff / n;
+    if (dcBlocker.getCutoffTarget() != dcCorner)
+        dcBlocker.setCutoff (dcCorner);
+    dcBlocker.updateCoefficients();
 
     transferFilter (highPass, ids::hpResonance, ids::hpCutoff, ids::hpMix);
 
@@ -399,7 +486,9 @@ void QuorAudioPluginProcessor::transferLfoSettings() noexcept
         if (sub < 0 || sub >= (int) syncMultipliers.size())
             continue;
 
-        if (beatTick == 0)
+        // A standing transport reports the same position every block: restarting
+        // there would hold the LFO still, so it runs freely until the transport plays.
+        if (transportPlaying && beatTick == 0)
             lfos.resetPhase (k);
 
         lfos.setFrequency (k, tempoBpm / 60.0f * syncMultipliers[(size_t) sub]);
@@ -415,6 +504,7 @@ void QuorAudioPluginProcessor::readHostPosition() noexcept
             position = *hostPosition;
 
     positionInfo = position;
+    transportPlaying = positionInfo.getIsPlaying();
     tempoBpm = (float) positionInfo.getBpm().orFallback (120.0);
 
     const auto signature = positionInfo.getTimeSignature().orFallback (juce::AudioPlayHead::TimeSignature {});
@@ -463,6 +553,18 @@ void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
     }
 }
 
+void QuorAudioPluginProcessor::applyLfoValues() noexcept
+{
+    for (int k = 0; k < vornix::numLfos; ++k)
+    {
+        const auto& lfo = raw.lfo[(size_t) k];
+        const float amount = read (lfo.amount);
+
+        if (isOn (lfo.onSwitch) && amount != 0.0f)
+            applyModulation (k, amount);
+    }
+}
+
 void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
 {
     const auto& route = modulationRoutes[(size_t) lfo];
@@ -483,7 +585,17 @@ QuorAudioPluginProcessor::ModulationTargets QuorAudioPluginProcessor::getModulat
 
 double QuorAudioPluginProcessor::getTailLengthSeconds() const
 {
-    return 0.0;
+    // Read from the parameters, not the audio thread's state, so any thread may ask.
+    const float feedback = read (vornix::ids::delayFeedback);
+    const vornix::TailLength::Settings settings {
+        isOn (vornix::ids::delayOn),
+        read (vornix::ids::delayTime) / 1000.0f,
+        isOn (raw.lfo[4].onSwitch) ? juce::jmin (0.5f, feedback) : feedback,
+        { true, read (vornix::ids::hpCutoff), read (vornix::ids::hpResonance) },
+        { true, dcBlockerCutoff, 0.707f },
+        { isOn (vornix::ids::lpOn), read (vornix::ids::lpCutoff), read (vornix::ids::lpResonance) }
+    };
+    return vornix::TailLength::seconds (settings);
 }
 
 bool QuorAudioPluginProcessor::acceptsMidi() const

@@ -5,6 +5,9 @@
 #include "dsp/DriveStage.h"
 #include "state/CompareSlots.h"
 #include "state/EditHistory.h"
+#include "dsp/DryWetBlend.h"
+#include "dsp/FactorFade.h"
+#include "dsp/LatencyDelay.h"
 #include "dsp/LfoBank.h"
 #include "dsp/OutputCompressor.h"
 #include "dsp/OutputGain.h"
@@ -13,7 +16,9 @@
 #include "analysis/ScopeCapture.h"
 #include "analysis/Spectra.h"
 #include "dsp/StereoWidth.h"
+#include "dsp/TailLength.h"
 #include "dsp/VornixStage.h"
+#include "LatencyPublisher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -104,7 +109,6 @@ public:
 
     // Shared with the editor; single words, relaxed, nothing orders them.
     std::atomic<float> envelopeValue { 0.0f };
-    std::atomic<bool> envelopeFollowerActive { false };
     std::atomic<int> oversamplingIndex { 0 };
     std::atomic<int> currentPresetIndex { 1 };
     std::atomic<int> processChannels { 0 };
@@ -201,27 +205,41 @@ private:
 
     void carryOutRequests() noexcept;
     void transferParameters() noexcept;
+    // Clears the chain and starts every smoother at the current settings.
+    void startFromSettings();
+    // Set by prepare and reset: the first block starts the smoothers at the settings of
+    // that moment, since hosts often restore a project between prepare and playback.
+    std::atomic<bool> startAtTargets { false };
     void transferFilter (vornix::ResonantFilter& filter, const char* resonanceId, const char* cutoffId, const char* mixId) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void runControlTicks (int numSamples) noexcept;
+    void applyLfoValues() noexcept;
     void applyModulation (int lfo, float value) noexcept;
     void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
+    float wetProportion() const noexcept;
     static void silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept;
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;
-    int oversamplerLatency() const noexcept;
+    int oversamplerLatency (int index) const noexcept;
+    int requestedOversamplingIndex() const noexcept;
+    void switchOversamplingFactor() noexcept;
 
     RawParameters raw;
 
     juce::AudioPlayHead::PositionInfo positionInfo;
     float tempoBpm = 120.0f;
     int beatTick = 0;
+    bool transportPlaying = false;
     vornix::ScopeCapture scopeCapture;
 
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> stereoOversamplers;
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> monoOversamplers;
-    juce::dsp::DryWetMixer<float> dryWetMixer { 0 };
+    static constexpr float dcBlockerCutoff = 5.0f;
+
+    vornix::DryWetBlend blend;
+    vornix::LatencyDelay passThrough;
+    vornix::FactorFade factorFade;
     float effectAmount = 0.0f;
 
     vornix::ResonantFilter dcBlocker;
@@ -246,6 +264,9 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
+    juce::AudioBuffer<float> bypassScratch;
+
+    LatencyPublisher latencyPublisher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorAudioPluginProcessor)
 };

@@ -1,5 +1,6 @@
 // The effect chain as the processor runs it: switches, their fades and block-size independence.
 #include "ProcessorFixture.h"
+#include "state/FactoryPresets.h"
 
 using namespace vornix::test;
 
@@ -121,5 +122,116 @@ TEST (Chain, EveryFactorKeepsATonePassingAtItsLevel)
         // drive 0 is tanh: a 0.5 sine comes out with a peak of tanh(0.5) = 0.462
         EXPECT_NEAR (buffer.getMagnitude (0, 0, blockSize), std::tanh (0.5f), 0.02f);
         EXPECT_NEAR (buffer.getMagnitude (1, 0, blockSize), std::tanh (0.5f), 0.02f);
+    }
+}
+
+TEST (Chain, FirstSwitchOnAfterPrepareKeepsTheLevel)
+{
+    // Every switched stage off at prepare, then on for the first time: its first block
+    // sounds at the level the stage settles to.
+    const char* switches[] = { "drive_on_parameter", "vornix_on_parameter", "crush_on_parameter",
+                               "delay_on_parameter", "low_pass_on_parameter" };
+
+    for (const char* onSwitch : switches)
+    {
+        SCOPED_TRACE (onSwitch);
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "mix_parameter", 100.0f);
+        for (const char* id : switches)
+            setRaw (processor, id, 0.0f);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        auto run = [&] (int blocks)
+        {
+            for (int b = 0; b < blocks; ++b)
+            {
+                fillSine (buffer, 440.0, rate, 0.3f);
+                processor.processBlock (buffer, midi);
+            }
+            return rms (buffer);
+        };
+
+        run (3);
+        setRaw (processor, onSwitch, 1.0f);
+        const float first = run (1);
+        const float settled = run (30);
+        ASSERT_GT (settled, 0.1f);
+        EXPECT_NEAR (first, settled, settled * 0.1f);
+    }
+}
+
+TEST (Chain, ModulationDoesNotDependOnTheHostBlockSize)
+{
+    // The "Warm" preset's LFOs plus a 5 Hz LFO on FX Amount, at 2x.
+    auto configure = [] (QuorAudioPluginProcessor& processor)
+    {
+        vornix::FactoryPresets::apply (1, processor);
+        setRaw (processor, "lfo6_switch", 1.0f);
+        setRaw (processor, "lfo6_amount", 1.0f);
+        setRaw (processor, "lfo6", 5.0f);
+        setRaw (processor, "oversampling_parameter", 1.0f);
+    };
+
+    const int total = 2 * 48000;
+    auto render = [&] (int block)
+    {
+        QuorAudioPluginProcessor processor;
+        configure (processor);
+        return renderChannel0 (processor, block, total);
+    };
+
+    const auto reference = render (32);
+    for (const int block : { 512, 4096 })
+    {
+        const auto other = render (block);
+        double error = 0.0, signal = 0.0;
+        for (size_t i = 0; i < (size_t) total; ++i)
+        {
+            error += std::pow ((double) other[i] - reference[i], 2.0);
+            signal += std::pow ((double) reference[i], 2.0);
+        }
+        const double db = 10.0 * std::log10 (error / signal + 1.0e-30);
+        ::testing::Test::RecordProperty ("blocks_32_vs_" + std::to_string (block), juce::String (db, 1).toStdString());
+        EXPECT_LT (db, -50.0) << "blocks of " << block;
+    }
+}
+
+TEST (Chain, ChangingTheFactorWhilePlayingDoesNotClick)
+{
+    // A 200 Hz sine moves by at most 0.013 a sample; a jump between the paths shows as a far larger step.
+    const std::pair<int, int> changes[] = { { 0, 2 }, { 2, 4 }, { 4, 1 } };
+
+    for (const auto& [from, to] : changes)
+    {
+        SCOPED_TRACE (juce::String (from) + " -> " + juce::String (to));
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "oversampling_parameter", (float) from);
+        processor.prepareToPlay (rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        float previous = 0.0f, steadyStep = 0.0f, changeStep = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 20)
+                setRaw (processor, "oversampling_parameter", (float) to);
+            fillSine (buffer, 200.0, rate, 0.5f, block * blockSize);
+            processor.processBlock (buffer, midi);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float step = std::abs (buffer.getSample (0, i) - previous);
+                previous = buffer.getSample (0, i);
+                if (block >= 10 && block < 20)
+                    steadyStep = std::max (steadyStep, step);
+                else if (block >= 20 && block < 30)
+                    changeStep = std::max (changeStep, step);
+            }
+        }
+
+        ::testing::Test::RecordProperty ("step_" + std::to_string (from) + "_" + std::to_string (to),
+                                         juce::String (changeStep, 4).toStdString());
+        EXPECT_LT (changeStep, steadyStep + 0.02f) << "steady " << steadyStep;
     }
 }

@@ -39,7 +39,7 @@ TEST (Hardening, NonFiniteInputBurstDoesNotPoisonTheChain)
             SCOPED_TRACE (juce::String (index) + " " + juce::String (poison));
             QuorAudioPluginProcessor processor;
             busy (processor, (float) index);
-            processor.envelopeFollowerActive = index % 2 == 1;
+            setRaw (processor, "envelope_follower_parameter", (float) (index % 2));
             processor.prepareToPlay (48000.0, 480);
 
             juce::AudioBuffer<float> buffer (2, 480);

@@ -48,7 +48,7 @@ inline bool prepareLayout (QuorAudioPluginProcessor& processor, const juce::Audi
     return true;
 }
 
-// A play head standing still at one position with one time signature.
+// A play head at one position with one time signature, standing still unless playing is set.
 class FixedPlayHead : public juce::AudioPlayHead
 {
 public:
@@ -63,12 +63,14 @@ public:
         info.setBpm (bpm);
         info.setTimeSignature (signature);
         info.setPpqPosition (ppqPosition);
+        info.setIsPlaying (playing);
         return info;
     }
 
     double bpm;
     juce::AudioPlayHead::TimeSignature signature;
     double ppqPosition;
+    bool playing = false;
 };
 
 // Runs blocks of a sine on a thread of its own, as a host's audio thread does,

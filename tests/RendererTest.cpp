@@ -44,6 +44,58 @@ TEST_F (RendererFiles, RendersAtTheInputsRateAndChannelCountAsFloatWav)
     }
 }
 
+TEST_F (RendererFiles, SurroundFileKeepsItsSpeakerLayoutAndItsSurroundChannels)
+{
+    // A 7.1 file with side surrounds (mask 0x63F), which a plain 8-channel file (mask 0xFF) is not.
+    using Set = juce::AudioChannelSet;
+    const auto layout = Set::channelSetWithChannels ({ Set::left, Set::right, Set::centre, Set::LFE, Set::leftSurround,
+                                                       Set::rightSurround, Set::leftSurroundSide, Set::rightSurroundSide });
+    const auto input = folder.getChildFile ("surround.wav");
+    juce::AudioBuffer<float> buffer (8, 4800);
+    for (int c = 0; c < 8; ++c)
+        for (int i = 0; i < 4800; ++i)
+            buffer.setSample (c, i, 0.3f * (float) std::sin (0.01 * (c + 1) * i));
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (input);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, layout, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        writer->writeFromAudioSampleBuffer (buffer, 0, 4800);
+    }
+    ASSERT_EQ (open (input)->getChannelLayout(), layout);
+
+    const auto output = folder.getChildFile ("out.wav");
+    const auto run = runRenderer ({ "--quiet", input.getFullPathName(), output.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    auto reader = open (output);
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getChannelLayout(), layout) << reader->getChannelLayout().getDescription();
+
+    // Factor 1 has no latency: the channels beyond the front pair come out as they went in.
+    juce::AudioBuffer<float> rendered (8, 4800);
+    reader->read (&rendered, 0, 4800, 0, true, true);
+    for (int c = 2; c < 8; ++c)
+        for (int i = 0; i < 4800; i += 7)
+            ASSERT_EQ (rendered.getSample (c, i), buffer.getSample (c, i)) << "channel " << c << " sample " << i;
+}
+
+TEST_F (RendererFiles, TransportPlaysAt120BeatsPerMinuteUnlessTold)
+{
+    // "Beat" has synced LFOs: without --tempo it renders as with --tempo 120.
+    const auto input = writeSine ("in.wav", 2, 48000.0, 48000);
+    const auto plain = folder.getChildFile ("plain.wav");
+    const auto at120 = folder.getChildFile ("at120.wav");
+    ASSERT_EQ (runRenderer ({ "--quiet", "--preset", "Beat", input.getFullPathName(), plain.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runRenderer ({ "--quiet", "--preset", "Beat", "--tempo", "120", input.getFullPathName(), at120.getFullPathName() }).exitCode, 0);
+
+    juce::AudioBuffer<float> a (2, 48000), b (2, 48000);
+    open (plain)->read (&a, 0, 48000, 0, true, true);
+    open (at120)->read (&b, 0, 48000, 0, true, true);
+    for (int i = 0; i < 48000; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+}
+
 TEST_F (RendererFiles, TailExtendsTheRenderAndClampedValuesWarn)
 {
     const auto input = writeSine ("in.wav", 2, 48000.0, 4800);

@@ -29,7 +29,7 @@ TEST (Threading, RequestsStateAndAutomationWhileBlocksRun)
         setRaw (processor, "drive_parameter", (float) (round % 100));
         setRaw (processor, "oversampling_parameter", (float) (round % 5));
         setRaw (processor, "output_volume_parameter", (float) (round % 11) / 10.0f);
-        processor.envelopeFollowerActive = round % 3 == 0;
+        setRaw (processor, "envelope_follower_parameter", round % 3 == 0 ? 1.0f : 0.0f);
 
         if (round % 10 == 0)
         {

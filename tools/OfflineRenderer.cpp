@@ -168,9 +168,14 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
 
+    // The file's own speaker layout (a WAV's channel mask) carries through to the output.
+    auto channelSet = reader.getChannelLayout();
+    if (channelSet.size() != numChannels || channelSet.isDiscreteLayout())
+        channelSet = channelSetFor (numChannels);
+
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSetFor (numChannels));
-    layout.outputBuses.add (channelSetFor (numChannels));
+    layout.inputBuses.add (channelSet);
+    layout.outputBuses.add (channelSet);
 
     if (! processor.setBusesLayout (layout))
         return juce::Result::fail ("the processor does not accept " + juce::String (numChannels) + " channels");
@@ -191,7 +196,10 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
 
     WriteTally tally;
     auto* view = new StreamView (file, tally);
-    std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
+    // The input's speaker layout travels to the output where the format can say it.
+    std::unique_ptr<juce::AudioFormatWriter> writer (format->isChannelLayoutSupported (channelSet)
+                                                         ? format->createWriterFor (view, sampleRate, channelSet, bitDepth, {}, 0)
+                                                         : format->createWriterFor (view, sampleRate, (unsigned int) numChannels, bitDepth, {}, 0));
     if (writer == nullptr)
     {
         delete view;
@@ -199,14 +207,11 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     }
 
-    std::unique_ptr<RenderPlayHead> playHead;
-    if (options.wantsPlayHead())
-    {
-        juce::AudioPlayHead::TimeSignature signature;
-        if (options.timeSignature)
-            signature = { options.timeSignature->first, options.timeSignature->second };
-        playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
-    }
+    // A render is a transport that plays, at 120 BPM unless told otherwise, as in a host.
+    juce::AudioPlayHead::TimeSignature signature;
+    if (options.timeSignature)
+        signature = { options.timeSignature->first, options.timeSignature->second };
+    auto playHead = std::make_unique<RenderPlayHead> (sampleRate, options.tempo.value_or (120.0), signature);
     processor.setPlayHead (playHead.get());
 
     processor.setNonRealtime (true);
@@ -230,8 +235,7 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
         if (position < inputLength)
             reader.read (&buffer, 0, (int) std::min ((juce::int64) length, inputLength - position), position, true, true);
 
-        if (playHead != nullptr)
-            playHead->setSamplePosition (position);
+        playHead->setSamplePosition (position);
 
         processor.processBlock (buffer, midi);
 

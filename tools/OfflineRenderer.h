@@ -12,7 +12,7 @@ namespace vornix
 
 // Runs an audio file through a processor exactly as a host would: a bus layout
 // matching the file, one prepare, then blocks of the chosen size, optionally
-// under a play head whose transport runs from position 0.
+// under a play head whose transport plays from position 0.
 class OfflineRenderer
 {
 public:

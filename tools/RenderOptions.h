@@ -34,8 +34,6 @@ struct RenderOptions
     bool listParameters = false;
     bool showHelp = false;
 
-    bool wantsPlayHead() const noexcept { return tempo.has_value() || timeSignature.has_value(); }
-
     // Fails with a one-line message on unknown options, missing or malformed values.
     static juce::Result parse (const juce::StringArray& arguments, RenderOptions& result);
 

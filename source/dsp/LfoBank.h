@@ -35,6 +35,9 @@ public:
     // Walks the countdown across the block; returns how many ticks fall in it.
     int countTicks (int numSamples) noexcept;
 
+    // Samples up to and including the one after which the next tick falls.
+    int samplesToNextTick() const noexcept { return (int) controlCountdown; }
+
     // One control tick: every oscillator advances and stores its output.
     void tick() noexcept;
 

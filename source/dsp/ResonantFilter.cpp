@@ -22,7 +22,21 @@ void ResonantFilter::reset()
     std::fill (s1.begin(), s1.end(), 0.0f);
     std::fill (s2.begin(), s2.end(), 0.0f);
 
+    if (sampleRate > 0.0)
+        resetSmoothers();
+}
+
+void ResonantFilter::resetSmoothers()
+{
     stage::resetRamps (sampleRate, rampLengthSeconds, cutoffSmoothed, resonanceSmoothed, localMix, onGain);
+
+    // The coefficients land on the targets too, rather than waiting for the first
+    // processed sample; a target never set (0) keeps the last usable value.
+    if (cutoffSmoothed.getTargetValue() >= 0.1f)
+        cutoff = cutoffSmoothed.getTargetValue();
+    if (resonanceSmoothed.getTargetValue() > 0.0f)
+        resonance = resonanceSmoothed.getTargetValue();
+    updateCoefficients();
 }
 
 void ResonantFilter::setRampLength (double seconds)

@@ -53,6 +53,8 @@ public:
     float getOnGainTarget() const noexcept { return onGain.getTargetValue(); }
 
 private:
+    void resetSmoothers();
+
     juce::SmoothedValue<float> cutoffSmoothed;
     juce::SmoothedValue<float> resonanceSmoothed;
     juce::SmoothedValue<float> localMix;

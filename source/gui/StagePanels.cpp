@@ -112,28 +112,19 @@ FXPanel::FXPanel (QuorAudioPluginProcessor& p, juce::AudioProcessorValueTreeStat
                   std::nullopt),
       envelopeButton (button ("env_button")),
       mixSlider (slider ("mix_slider")),
-      relay (1, [this] (int, int on) { envelopeButton.setToggleState (on == 1, juce::dontSendNotification); })
+      relay (1, [this] (int, int on)
+             {
+                 envelopeButton.setToggleState (on == 1, juce::dontSendNotification);
+                 mixSlider.setEnabled (on != 1);
+             })
 {
+    mixSlider.setEnabled (! vornix::ParameterTable::readsOn (state.getRawParameterValue (ids::envelopeFollower)->load()));
     state.addParameterListener (ids::envelopeFollower, this);
 }
 
 FXPanel::~FXPanel()
 {
     state.removeParameterListener (ids::envelopeFollower, this);
-}
-
-void FXPanel::otherButtonClicked (juce::Button& clicked)
-{
-    if (&clicked != &envelopeButton)
-        return;
-
-    // Only a click made with the mouse on the button switches the follower on; a
-    // toggle pushed by the attachment finds the button in its normal state.
-    auto& active = processor.envelopeFollowerActive;
-    const bool turnOn = envelopeButton.isOver() && ! active.load (std::memory_order_relaxed);
-
-    active.store (turnOn, std::memory_order_relaxed);
-    mixSlider.setEnabled (! turnOn);
 }
 
 void FXPanel::parameterChanged (const juce::String& parameterID, float newValue)

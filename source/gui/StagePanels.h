@@ -44,10 +44,9 @@ public:
     FilterPanel (QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&);
 };
 
-// The global effect amount. Its envelope button hands the amount over to the
-// envelope follower: a click with the mouse on it flips the follower and greys
-// out the FX knob; a change that reaches the button any other way (preset,
-// automation) leaves the follower off and the knob enabled.
+// The global effect amount. Its envelope button is the "Envelope Follower"
+// parameter, which hands the amount over to the envelope follower; while it is on,
+// however it was set (click, preset, automation), the FX knob is greyed out.
 class FXPanel : public StagePanel, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -55,7 +54,6 @@ public:
     ~FXPanel() override;
 
 private:
-    void otherButtonClicked (juce::Button&) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     juce::Button& envelopeButton;

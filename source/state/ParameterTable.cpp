@@ -128,7 +128,7 @@ namespace
                { ids::fxAmount, "FX Amount", 0.0f, 100.0f, 0.0f, 1.0f, 50.0f, C } });
         addLfo (6, LfoField::rate);
         add ({ { ids::outputVolume, "Output Volume", 0.0f, 1.0f, 0.1f, 1.0f, 1.0f, C },
-               { ids::stereoWidth, "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 0.0f, C },
+               { ids::stereoWidth, "Stereo Spread", 0.0f, 2.0f, 0.0f, 1.0f, 1.0f, C },
                { ids::oversampling, "Oversampling Factor", 0.0f, 4.0f, 0.0f, 1.0f, 0.0f, X } });
 
         jassert (rows.size() == (size_t) numParameters);

@@ -84,6 +84,7 @@ TEST (Modulation, TargetsAndScalingPerLfo)
         LfoRig rig (c.lfo, 0.5f, 1.0f, 2.0f);
         setRaw (rig.processor, c.target, c.value);
         setRaw (rig.processor, "oversampling_parameter", (float) c.factorIndex);
+        rig.processor.prepareToPlay (rate, 10); // a factor changed while playing takes over after a 2 ms fade
         rig.runTicks (1, [] {});
 
         const auto targets = rig.processor.getModulationTargets();
@@ -129,12 +130,13 @@ TEST (Modulation, SyncedRatesFollowTempoAndDivision)
     }
 }
 
-TEST (Modulation, SyncedLfoRestartsWhileTheHostStandsOnABeat)
+TEST (Modulation, SyncedLfoRestartsWhenAPlayingTransportIsOnABeat)
 {
     LfoRig rig (3, 1.0f, 0.0f);
     setRaw (rig.processor, "lfo3_sync", 1.0f);
     setRaw (rig.processor, "lfo3_sub", 4.0f);
     FixedPlayHead playHead (120.0, 4, 4, 0.0);
+    playHead.playing = true;
     rig.processor.setPlayHead (&playHead);
 
     // Each block restarts the phase, so every tick reads the sine at phase 0.
@@ -142,14 +144,15 @@ TEST (Modulation, SyncedLfoRestartsWhileTheHostStandsOnABeat)
     rig.processor.setPlayHead (nullptr);
 }
 
-TEST (Modulation, BlocksWithoutATickKeepThePlainParameterValue)
+TEST (Modulation, BlocksWithoutATickKeepTheLastTicksValue)
 {
     LfoRig rig (1, 1.0f, 7.0f);
     setRaw (rig.processor, "drive_parameter", 80.0f);
 
     juce::AudioBuffer<float> buffer (2, 3);
     juce::MidiBuffer midi;
-    int ticked = 0, plain = 0;
+    int ticked = 0, held = 0;
+    float lastDrive = rig.processor.getModulationTargets().drive;
     for (int block = 0; block < 300; ++block)
     {
         const float before = rig.processor.getLfos().value (1);
@@ -158,17 +161,20 @@ TEST (Modulation, BlocksWithoutATickKeepThePlainParameterValue)
         const bool tick = rig.processor.getLfos().value (1) != before;
         const float drive = rig.processor.getModulationTargets().drive;
 
+        // A block without a tick neither falls back to the plain setting nor moves.
         if (tick)
             ++ticked;
-        else
+        else if (ticked > 0)
         {
-            ++plain;
-            EXPECT_EQ (drive, 80.0f) << block;
+            ++held;
+            EXPECT_EQ (drive, lastDrive) << block;
+            EXPECT_NE (drive, 80.0f) << block;
         }
+        lastDrive = drive;
     }
 
     EXPECT_NEAR (ticked, 90, 1); // 900 samples, one tick per 10
-    EXPECT_GT (plain, 200);
+    EXPECT_GT (held, 200);
 }
 
 TEST (Modulation, SquareIsHighForItsShareOfTheCycle)

@@ -102,9 +102,10 @@ TEST_F (ControlBehaviourTest, DoubleClickReturnsToTheDefaultAsOneGestureAndOneUn
     auto& left = slider ("tool_bar", "stereo_width_left");
     setParameter ("stereo_width_parameter", 1.5f);
     pumpMessages (50);
-    const GestureCounter gestures (parameter ("stereo_width_parameter"));
+    auto& spread = parameter ("stereo_width_parameter");
+    const GestureCounter gestures (spread);
     left.mouseDoubleClick (mouseEvent (left, { 5.0f, 5.0f }, {}, 2));
-    EXPECT_NEAR (value ("stereo_width_parameter"), 0.0f, 1e-4f);
+    EXPECT_NEAR (value ("stereo_width_parameter"), spread.convertFrom0to1 (spread.getDefaultValue()), 1e-4f);
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);
 }

@@ -233,44 +233,53 @@ TEST_F (EditorFixture, WithTheLinkOffNeitherKnobMovesTheOther)
     EXPECT_EQ (getRaw (processor, "vornix_parameter"), 20.0f);
 }
 
-TEST_F (EditorFixture, EnvelopeButtonClickFlipsButtonFlagAndFxKnobTogether)
+// The button is the "Envelope Follower" parameter: a click sets it inside a gesture
+// the host records, and the FX knob greys out while it is on.
+class GestureCounter : public juce::AudioProcessorParameter::Listener
+{
+public:
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
+    int gestures = 0;
+};
+
+TEST_F (EditorFixture, EnvelopeButtonClickSetsTheParameterInAGestureAndGreysTheFxKnob)
+{
+    auto& envelope = get<juce::Button> ("env_button");
+    auto& mix = get<juce::Slider> ("mix_slider");
+    auto* parameter = processor.parameters.getParameter ("envelope_follower_parameter");
+    GestureCounter counter;
+    parameter->addListener (&counter);
+
+    click (envelope);
+    EXPECT_TRUE (envelope.getToggleState());
+    EXPECT_EQ (getRaw (processor, "envelope_follower_parameter"), 1.0f);
+    EXPECT_EQ (counter.gestures, 1);
+    EXPECT_TRUE (pumpUntil ([&] { return ! mix.isEnabled(); }));
+
+    waitForButtonRelease (envelope);
+    click (envelope);
+    EXPECT_FALSE (envelope.getToggleState());
+    EXPECT_EQ (getRaw (processor, "envelope_follower_parameter"), 0.0f);
+    EXPECT_EQ (counter.gestures, 2);
+    EXPECT_TRUE (pumpUntil ([&] { return mix.isEnabled(); }));
+    parameter->removeListener (&counter);
+}
+
+TEST_F (EditorFixture, EnvelopeParameterFromAPresetLightsTheButtonAndGreysTheFxKnob)
 {
     auto& envelope = get<juce::Button> ("env_button");
     auto& mix = get<juce::Slider> ("mix_slider");
 
-    click (envelope);
+    setRaw (processor, "envelope_follower_parameter", 1.0f);
     EXPECT_TRUE (envelope.getToggleState());
-    EXPECT_TRUE (processor.envelopeFollowerActive.load());
-    EXPECT_FALSE (mix.isEnabled());
-    EXPECT_EQ (getRaw (processor, "envelope_follower_parameter"), 1.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return ! mix.isEnabled(); }));
 
+    // The button and the parameter never get out of step: a click turns both off.
     click (envelope);
     EXPECT_FALSE (envelope.getToggleState());
-    EXPECT_FALSE (processor.envelopeFollowerActive.load());
-    EXPECT_TRUE (mix.isEnabled());
     EXPECT_EQ (getRaw (processor, "envelope_follower_parameter"), 0.0f);
-}
-
-TEST_F (EditorFixture, EnvelopeParameterFromAPresetShowsTheButtonButLeavesTheFollowerOff)
-{
-    auto& envelope = get<juce::Button> ("env_button");
-
-    setRaw (processor, "envelope_follower_parameter", 1.0f);
-    EXPECT_TRUE (envelope.getToggleState());
-    EXPECT_FALSE (processor.envelopeFollowerActive.load());
-    EXPECT_TRUE (get<juce::Slider> ("mix_slider").isEnabled());
-
-    // Out of step now: a click turns the button off but the follower on.
-    click (envelope);
-    EXPECT_FALSE (envelope.getToggleState());
-    ASSERT_TRUE (processor.envelopeFollowerActive.load());
-
-    // A change by another route that flips the button switches the follower off again.
-    waitForButtonRelease (envelope);
-    setRaw (processor, "envelope_follower_parameter", 1.0f);
-    EXPECT_TRUE (envelope.getToggleState());
-    EXPECT_FALSE (processor.envelopeFollowerActive.load());
-    EXPECT_TRUE (get<juce::Slider> ("mix_slider").isEnabled());
+    EXPECT_TRUE (pumpUntil ([&] { return mix.isEnabled(); }));
 }
 
 TEST_F (EditorFixture, WaveformButtonsAreARadioGroupThatWritesTheChoiceAndTheTypeParameter)

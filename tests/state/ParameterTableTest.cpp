@@ -70,7 +70,7 @@ std::vector<ExpectedRow> expectedRows()
            { "mix_parameter", "FX Amount", 0, 100, 0, 1, 50 } });
     add (lfoGroup (6, false));
     add ({ { "output_volume_parameter", "Output Volume", 0, 1, 0.1f, 1, 1 },
-           { "stereo_width_parameter", "Stereo Spread", 0, 2, 0, 1, 0 },
+           { "stereo_width_parameter", "Stereo Spread", 0, 2, 0, 1, 1 },
            { "oversampling_parameter", "Oversampling Factor", 0, 4, 0, 1, 0 } });
     return rows;
 }

@@ -235,18 +235,40 @@ TEST (State, LengthBeyondTheDataDecodesWhatIsPresent)
     EXPECT_FLOAT_EQ (getRaw (target, "drive_parameter"), 42.0f);
 }
 
-TEST (State, EnvelopeFollowerFlagIsNotSaved)
+TEST (State, EnvelopeFollowerIsRestoredWithTheProjectAndDrivesTheBlend)
 {
+    // FX Amount 0 with a hard drive: only the follower lets the distorted share through.
+    auto distortion = [] (QuorAudioPluginProcessor& processor)
+    {
+        processor.prepareToPlay (48000.0, 480);
+        juce::AudioBuffer<float> buffer (2, 480), input (2, 480);
+        juce::MidiBuffer midi;
+        float difference = 0.0f;
+        for (int block = 0; block < 20; ++block)
+        {
+            fillSine (input, 220.0, 48000.0, 0.5f, block * 480);
+            buffer.makeCopyOf (input);
+            processor.processBlock (buffer, midi);
+            buffer.addFrom (0, 0, input, 0, 0, 480, -1.0f);
+            difference = buffer.getRMSLevel (0, 0, 480);
+        }
+        return difference;
+    };
+
     QuorAudioPluginProcessor source;
-    source.envelopeFollowerActive = true;
+    setRaw (source, "mix_parameter", 0.0f);
+    setRaw (source, "drive_parameter", 100.0f);
+    EXPECT_LT (distortion (source), 1.0e-4f);
+
     setRaw (source, "envelope_follower_parameter", 1.0f);
+    EXPECT_GT (distortion (source), 0.02f);
+
     juce::MemoryBlock chunk;
     source.getStateInformation (chunk);
-
     QuorAudioPluginProcessor target;
     target.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_FALSE (target.envelopeFollowerActive.load());
     EXPECT_EQ (getRaw (target, "envelope_follower_parameter"), 1.0f);
+    EXPECT_GT (distortion (target), 0.02f);
 }
 
 TEST (StateFile, AFailedSaveKeepsTheEarlierFile)

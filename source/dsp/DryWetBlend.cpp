@@ -1,0 +1,76 @@
+#include "dsp/DryWetBlend.h"
+
+#include <cmath>
+
+namespace vornix
+{
+
+void DryWetBlend::prepare (int numChannels, int maximumSamples)
+{
+    dry.setSize (numChannels, maximumSamples);
+    dry.clear();
+}
+
+void DryWetBlend::setSampleRate (double sampleRate)
+{
+    if (sampleRate == rate || ! (sampleRate > 0.0))
+        return;
+
+    rate = sampleRate;
+    for (auto* gain : { &dryGain, &wetGain })
+    {
+        const float current = gain->getCurrentValue();
+        const float target = gain->getTargetValue();
+        gain->reset (rate, rampSeconds);
+        gain->setCurrentAndTargetValue (current);
+        gain->setTargetValue (target);
+    }
+}
+
+void DryWetBlend::reset()
+{
+    for (auto* gain : { &dryGain, &wetGain })
+        gain->setCurrentAndTargetValue (gain->getTargetValue());
+}
+
+void DryWetBlend::setWetProportion (float proportion) noexcept
+{
+    const float halfPi = juce::MathConstants<float>::halfPi;
+    dryGain.setTargetValue (std::sin (halfPi * (1.0f - proportion)));
+    wetGain.setTargetValue (std::sin (halfPi * proportion));
+}
+
+void DryWetBlend::pushDrySamples (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) dry.getNumChannels());
+    const auto samples = juce::jmin (block.getNumSamples(), (size_t) dry.getNumSamples());
+
+    for (size_t channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::copy (dry.getWritePointer ((int) channel), block.getChannelPointer (channel), (int) samples);
+}
+
+void DryWetBlend::mixWetSamples (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) dry.getNumChannels());
+    const auto samples = (int) juce::jmin (block.getNumSamples(), (size_t) dry.getNumSamples());
+
+    if (channels == 0)
+        return;
+
+    // One pair of gains per frame, the same on every channel.
+    auto* first = block.getChannelPointer (0);
+    auto* second = channels > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto* dryFirst = dry.getReadPointer (0);
+    const auto* drySecond = channels > 1 ? dry.getReadPointer (1) : nullptr;
+
+    for (int i = 0; i < samples; ++i)
+    {
+        const float d = dryGain.getNextValue();
+        const float w = wetGain.getNextValue();
+        first[i] = d * dryFirst[i] + w * first[i];
+        if (second != nullptr)
+            second[i] = d * drySecond[i] + w * second[i];
+    }
+}
+
+} // namespace vornix
