@@ -53,10 +53,13 @@ void TimeView::sliderValueChanged (juce::Slider*)
 
 bool TimeView::readLatest()
 {
+    // Points are kept in steps of 1/4096 of full scale, far below a pixel at any
+    // size, so a fading tail stops redrawing once no pixel would show it; adding
+    // zero turns the -0 of a tiny negative value into the +0 the comparison expects.
     const auto& scope = processor.getScopeCapture();
     for (int channel = 0; channel < numTraces; ++channel)
         for (int i = 0; i < vornix::ScopeCapture::ringSize; ++i)
-            latest.points[(size_t) channel][(size_t) i] = scope.point (channel, i);
+            latest.points[(size_t) channel][(size_t) i] = std::round (scope.point (channel, i) * 4096.0f) / 4096.0f + 0.0f;
 
     latest.brightness = brightnessFor (processor.envelopeValue.load (std::memory_order_relaxed));
 
