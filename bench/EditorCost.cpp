@@ -9,6 +9,7 @@
 // and of the device thread is taken over the run; "window" is the process less
 // the device thread, in percent of one core. The views' paints are counted by
 // an invisible child laid over each: whatever repaints a view paints it too.
+// The pointer is parked outside the window, as when nobody points at it.
 // With "empty" as third argument the window holds an empty component of the
 // editor's size instead: what the framework's window alone costs, to be taken
 // from the editor's figure.
@@ -182,7 +183,12 @@ public:
 
         auto& shown = empty ? *window : *editor;
         shown.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasTitleBar);
+        shown.setTopLeftPosition (0, 0);
         shown.setVisible (true);
+
+        // Nobody points at the window: the pointer waits in the far corner of the screen.
+        const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        juce::Desktop::setMousePosition (screen.getBottomRight() - juce::Point<int> (1, 1));
 
         for (const auto* name : { "time_view", "spectral_view" })
         {
