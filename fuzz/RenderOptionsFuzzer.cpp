@@ -41,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
         if (options.tempo && ! (*options.tempo > 0.0 && *options.tempo <= 1000.0))
             __builtin_trap();
+
+        if (options.jobs < 1 || options.jobs > vornix::RenderOptions::maximumJobs)
+            __builtin_trap();
+
+        // A batch has inputs and never reads standard input.
+        const bool renders = ! options.showHelp && ! options.showVersion && ! options.listParameters && ! options.listPresets;
+        if (renders && options.isBatch() && (options.batchInputs.isEmpty() || options.inputIsStream))
+            __builtin_trap();
     }
 
     return 0;

@@ -86,6 +86,39 @@ TEST_F (PresetRenderer, ListsThePresetBoxAsNumbered)
     EXPECT_TRUE (withoutUser.output.contains ("No User Presets Available")) << withoutUser.output;
 }
 
+// The same list for scripts: each item's id, name, section and file, as JSON alone.
+TEST_F (PresetRenderer, ListsThePresetBoxAsJson)
+{
+    const auto organ = touch (directories.common, "Organ.vornix");
+    const auto lead = touch (directories.user, "Lead \"live\".vornix");
+
+    const auto run = runRenderer ({ "--list-presets", "--json" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    juce::var parsed;
+    ASSERT_TRUE (juce::JSON::parse (run.output, parsed).wasOk()) << run.output;
+    ASSERT_TRUE (parsed.isArray());
+    ASSERT_EQ (parsed.size(), FactoryPresets::count + 2) << run.output;
+
+    for (int i = 0; i < FactoryPresets::count; ++i)
+    {
+        EXPECT_EQ ((int) parsed[i]["id"], i + 1);
+        EXPECT_EQ (parsed[i]["name"].toString(), FactoryPresets::names()[(size_t) i]);
+        EXPECT_EQ (parsed[i]["section"].toString(), "factory");
+        EXPECT_TRUE (parsed[i]["file"].isVoid() || parsed[i]["file"].isUndefined());
+    }
+
+    struct Expected { int id; const char* name; const char* section; juce::File file; };
+    const Expected files[] = { { 8, "Organ", "installed", organ }, { 9, "Lead \"live\"", "user", lead } };
+    for (const auto& expected : files)
+    {
+        const auto& item = parsed[expected.id - 1];
+        EXPECT_EQ ((int) item["id"], expected.id);
+        EXPECT_EQ (item["name"].toString(), expected.name);
+        EXPECT_EQ (item["section"].toString(), expected.section);
+        EXPECT_EQ (item["file"].toString(), expected.file.getFullPathName());
+    }
+}
+
 TEST_F (PresetRenderer, AFileSavedByThePluginRendersAsTheSameSettingsGivenWithSet)
 {
     // Non-default settings spread over the chain, as the plug-in would save them.

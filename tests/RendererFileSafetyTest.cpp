@@ -377,3 +377,37 @@ TEST_F (RendererFileSafety, AnInterruptedRenderRemovesItsHiddenTemporaryFile)
         EXPECT_EQ (entries(), juce::StringArray ({ "in.wav" }));
     }
 }
+
+// Files rendered side by side each have their own temporary file: an interruption
+// removes every one, and the batch's folder is left as it was.
+TEST_F (RendererFileSafety, AnInterruptedBatchRemovesEveryJobsTemporaryFile)
+{
+    const auto first = writeSine ("first.wav", 2, 48000.0, 4800);
+    const auto second = writeSine ("second.wav", 2, 48000.0, 4800);
+    const auto out = folder.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+
+    const pid_t child = ::fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+    {
+        const auto a = first.getFullPathName().toStdString(), b = second.getFullPathName().toStdString(), o = out.getFullPathName().toStdString();
+        ::execl (VORNIX_RENDER_BINARY, VORNIX_RENDER_BINARY, "--quiet", "--jobs", "2", "--tail", "3600", a.c_str(), b.c_str(), "-o", o.c_str(),
+                 (char*) nullptr);
+        ::_exit (127);
+    }
+
+    int hidden = 0;
+    for (int wait = 0; wait < 1000 && hidden < 2; ++wait)
+    {
+        juce::Thread::sleep (10);
+        hidden = out.getNumberOfChildFiles (juce::File::findFiles, ".*.tmp");
+    }
+    EXPECT_EQ (hidden, 2);
+
+    ::kill (child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ (::waitpid (child, &status, 0), child);
+    EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM);
+    EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}

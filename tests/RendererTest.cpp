@@ -1,9 +1,11 @@
 // The renderer as users run it: the real binary, real files, its exit codes and messages.
+#include "ExitStatus.h"
 #include "OfflineRenderer.h"
 #include "EditorSnapshot.h"
 #include "PluginProcessor.h"
 #include "RendererFixture.h"
 #include "RendererProcess.h"
+#include "state/ParameterTable.h"
 #include "state/PresetDirectories.h"
 
 #include <gtest/gtest.h>
@@ -113,50 +115,69 @@ TEST_F (RendererFiles, TailExtendsTheRenderAndClampedValuesWarn)
     EXPECT_EQ (reader->lengthInSamples, 4800 + 24000);
 }
 
-TEST_F (RendererFiles, ErrorsAreOneLineNonZeroAndLeaveNoFiles)
+// Every way a command line can fail, with the exit status a script sees for it.
+TEST_F (RendererFiles, ErrorsAreOneLineWithTheirKindsExitStatusAndLeaveNoFiles)
 {
+    using vornix::ExitStatus;
     const auto input = writeSine ("in.wav", 2, 48000.0, 1000);
     const auto inputBytesBefore = input.getSize();
     const auto notAudio = folder.getChildFile ("notes.wav");
     ASSERT_TRUE (notAudio.replaceWithText ("this is not audio"));
     const auto output = folder.getChildFile ("out.wav").getFullPathName();
+    const auto in = input.getFullPathName();
+    const auto elsewhere = folder.getChildFile ("no/such/folder").getFullPathName();
+    const auto twin = folder.getChildFile ("twin/in.wav").getFullPathName(); // never made: clashing names are refused first
+    const auto batch = folder.getChildFile ("batch");
+    ASSERT_TRUE (batch.createDirectory());
 
-    struct Case { juce::StringArray arguments; const char* expected; };
+    struct Case { juce::StringArray arguments; const char* expected; ExitStatus status; };
     const Case cases[] = {
-        { { folder.getChildFile ("missing.wav").getFullPathName(), output }, "no such file" },
-        { { notAudio.getFullPathName(), output }, "not a WAV, AIFF, FLAC or Ogg Vorbis file" },
-        { { "--set", "no_such_parameter=1", input.getFullPathName(), output }, "unknown parameter ID" },
-        { { "--set", "drive_parameter=loud", input.getFullPathName(), output }, "malformed value" },
-        { { "--set", "drive_parameter", input.getFullPathName(), output }, "ID=VALUE" },
-        { { input.getFullPathName(), input.getFullPathName() }, "refusing to overwrite" },
-        { { input.getFullPathName(), folder.getFullPathName() + "/./in.wav" }, "refusing to overwrite" },
-        { { input.getFullPathName(), folder.getChildFile ("no/such/folder/out.wav").getFullPathName() }, "folder does not exist" },
-        { { input.getFullPathName(), folder.getChildFile ("out.mp3").getFullPathName() }, ".wav" },
-        { { "--block-size", "0", input.getFullPathName(), output }, "--block-size" },
-        { { "--frobnicate", input.getFullPathName(), output }, "unknown option" },
-        { { "--state", notAudio.getFullPathName(), input.getFullPathName(), output }, "not a Vornix state chunk" },
-        { { "--state", folder.getChildFile ("none.state").getFullPathName(), input.getFullPathName(), output }, "cannot read state file" },
-        { { "--save-state", output, input.getFullPathName(), output }, "--save-state" },
-        { { "--snapshot", folder.getChildFile ("editor.jpg").getFullPathName(), input.getFullPathName(), output }, ".png" },
-        { { "--snapshot-at", "1", input.getFullPathName(), output }, "--snapshot-at needs --snapshot" },
-        { { "--snapshot-scale", "1.5", input.getFullPathName(), output }, "--snapshot-scale needs --snapshot" },
-        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "3",
-            input.getFullPathName(), output }, "0.75 to 2" },
-        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "big",
-            input.getFullPathName(), output }, "0.75 to 2" },
-        { { "--snapshot", folder.getChildFile ("no/such/folder/editor.png").getFullPathName(), input.getFullPathName(), output },
-          "editor.png" },
-        { { input.getFullPathName() }, "INPUT and an OUTPUT" },
+        { { folder.getChildFile ("missing.wav").getFullPathName(), output }, "no such file", ExitStatus::unreadableInput },
+        { { notAudio.getFullPathName(), output }, "not a WAV, AIFF, FLAC or Ogg Vorbis file", ExitStatus::unreadableInput },
+        { { "--set", "no_such_parameter=1", in, output }, "unknown parameter ID", ExitStatus::usage },
+        { { "--set", "drive_parameter=loud", in, output }, "malformed value", ExitStatus::usage },
+        { { "--set", "drive_parameter", in, output }, "ID=VALUE", ExitStatus::usage },
+        { { in, in }, "refusing to overwrite", ExitStatus::usage },
+        { { in, folder.getFullPathName() + "/./in.wav" }, "refusing to overwrite", ExitStatus::usage },
+        { { in, elsewhere + "/out.wav" }, "folder does not exist", ExitStatus::unwritableOutput },
+        { { in, folder.getChildFile ("out.mp3").getFullPathName() }, ".wav", ExitStatus::usage },
+        { { "--block-size", "0", in, output }, "--block-size", ExitStatus::usage },
+        { { "--frobnicate", in, output }, "unknown option", ExitStatus::usage },
+        { { "--state", notAudio.getFullPathName(), in, output }, "not a Vornix state chunk", ExitStatus::unreadableInput },
+        { { "--state", folder.getChildFile ("none.state").getFullPathName(), in, output }, "cannot read state file", ExitStatus::unreadableInput },
+        { { "--save-state", output, in, output }, "--save-state", ExitStatus::usage },
+        { { "--snapshot", folder.getChildFile ("editor.jpg").getFullPathName(), in, output }, ".png", ExitStatus::usage },
+        { { "--snapshot-at", "1", in, output }, "--snapshot-at needs --snapshot", ExitStatus::usage },
+        { { "--snapshot-scale", "1.5", in, output }, "--snapshot-scale needs --snapshot", ExitStatus::usage },
+        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "3", in, output }, "0.75 to 2", ExitStatus::usage },
+        { { "--snapshot", folder.getChildFile ("editor.png").getFullPathName(), "--snapshot-scale", "big", in, output }, "0.75 to 2", ExitStatus::usage },
+        { { "--snapshot", elsewhere + "/editor.png", in, output }, "editor.png", ExitStatus::unwritableOutput },
+        { { in }, "INPUT and an OUTPUT", ExitStatus::usage },
+        { { in, output, notAudio.getFullPathName() }, "INPUT and an OUTPUT", ExitStatus::usage },
+        { { "--json", in, output }, "--json goes with --list-params or --list-presets", ExitStatus::usage },
+        // A batch into a folder.
+        { { in, "-o", elsewhere }, "the folder does not exist", ExitStatus::unwritableOutput },
+        { { in, "-o", in }, "it is not a folder", ExitStatus::unwritableOutput },
+        { { in, "-o", folder.getFullPathName() }, "refusing to overwrite it", ExitStatus::usage },
+        { { in, twin, "-o", batch.getFullPathName() }, "would both be written to", ExitStatus::usage },
+        { { "-o", elsewhere }, "at least one INPUT", ExitStatus::usage },
+        { { "-", "-o", elsewhere }, "standard input (-) renders alone", ExitStatus::usage },
+        { { "--jobs", "0", in, "-o", elsewhere }, "--jobs must be a whole number from 1 to 64", ExitStatus::usage },
+        { { "--save-state", folder.getChildFile ("s.state").getFullPathName(), in, "-o", elsewhere }, "not -o DIR", ExitStatus::usage },
+        { { "--state", notAudio.getFullPathName(), in, "-o", batch.getFullPathName() }, "not a Vornix state chunk", ExitStatus::unreadableInput },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.arguments.joinIntoString (" "));
-        expectOneLineError (runRenderer (c.arguments), c.expected);
+        const auto run = runRenderer (c.arguments);
+        expectOneLineError (run, c.expected);
+        EXPECT_EQ (run.exitCode, (int) c.status);
     }
 
     // Nothing but the two inputs remains: no output, no temporary left behind.
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_EQ (batch.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
     EXPECT_EQ (input.getSize(), inputBytesBefore);
 }
 
@@ -167,6 +188,62 @@ TEST_F (RendererFiles, ListsEveryParameter)
     EXPECT_TRUE (run.output.contains ("hp_parameter"));
     EXPECT_TRUE (run.output.contains ("oversampling_parameter"));
     EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 78); // header and 77 rows
+}
+
+// Scripts read the JSON: every row of the table, values exactly the table's floats.
+TEST_F (RendererFiles, ListsEveryParameterAsJson)
+{
+    const auto run = runRenderer ({ "--list-params", "--json" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    juce::var parsed;
+    ASSERT_TRUE (juce::JSON::parse (run.output, parsed).wasOk()) << run.output;
+    ASSERT_TRUE (parsed.isArray());
+    const auto& rows = vornix::ParameterTable::rows();
+    ASSERT_EQ (parsed.size(), (int) rows.size());
+
+    for (int i = 0; i < parsed.size(); ++i)
+    {
+        const auto& entry = parsed[i];
+        const auto& row = rows[(size_t) i];
+        SCOPED_TRACE (row.id);
+        EXPECT_EQ ((int) entry["index"], i);
+        EXPECT_EQ (entry["id"].toString(), row.id);
+        EXPECT_EQ (entry["name"].toString(), row.name);
+        EXPECT_EQ ((float) (double) entry["minimum"], row.minimum);
+        EXPECT_EQ ((float) (double) entry["maximum"], row.maximum);
+        EXPECT_EQ ((float) (double) entry["default"], row.defaultValue);
+        EXPECT_EQ ((float) (double) entry["step"], row.interval);
+        EXPECT_EQ ((float) (double) entry["skew"], row.skew);
+    }
+}
+
+// Help and version are for people and scripts alike: standard output, status 0.
+TEST_F (RendererFiles, HelpShowsEveryOptionAndExitStatusAndVersionIsTheProjects)
+{
+    const auto help = runRenderer ({ "--help" });
+    ASSERT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.startsWith ("usage: vornix-render [options] INPUT OUTPUT\n       vornix-render [options] INPUT... -o DIR\n"))
+        << help.output;
+    for (const auto& row : vornix::ExitStatusTable::rows())
+        EXPECT_TRUE (help.output.contains ("  " + juce::String ((int) row.status) + "  " + row.meaning)) << row.meaning;
+
+    // Every option the help names is one the parser takes: each works after "--help".
+    juce::StringArray spelled;
+    for (const auto& line : juce::StringArray::fromLines (help.output))
+        if (line.startsWith ("  -") || line.startsWith ("      --"))
+            spelled.add (line.trim().upToFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (",", false, false));
+    EXPECT_GE (spelled.size(), 22);
+    for (const auto& option : spelled)
+    {
+        vornix::RenderOptions options;
+        const auto parsed = vornix::RenderOptions::parse ({ "--help", option, "1" }, options);
+        EXPECT_FALSE (parsed.getErrorMessage().contains ("unknown option")) << option;
+    }
+
+    const auto version = runRenderer ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.output, "vornix-render " VORNIX_PROJECT_VERSION "\n");
 }
 
 TEST_F (RendererFiles, StateFilesCarrySettingsBetweenRenders)

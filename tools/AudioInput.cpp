@@ -1,12 +1,16 @@
 #include "AudioInput.h"
 
+#include "InterruptCleanup.h"
 #include "state/RegularFile.h"
+#include "state/SafeFileWriter.h"
 
 #include <FLAC/stream_decoder.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace vornix
 {
@@ -110,6 +114,45 @@ namespace
         return frames;
     }
 } // namespace
+
+juce::Result AudioInput::openStandardInput()
+{
+    const auto spool = SafeFileWriter::temporaryFor (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vornix-stdin"));
+    const int slot = InterruptCleanup::track (spool);
+
+    auto copied = juce::Result::ok();
+    {
+        juce::FileOutputStream out (spool);
+        if (out.failedToOpen())
+            copied = juce::Result::fail ("cannot spool it to " + spool.getFullPathName() + ": " + out.getStatus().getErrorMessage());
+
+        char chunk[65536];
+        while (copied.wasOk())
+        {
+            const auto got = ::read (STDIN_FILENO, chunk, sizeof (chunk));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                copied = juce::Result::fail (juce::String::fromUTF8 (std::strerror (errno)));
+            if (got <= 0)
+                break;
+            if (! out.write (chunk, (size_t) got))
+                copied = juce::Result::fail ("cannot spool it to " + spool.getFullPathName() + ": " + out.getStatus().getErrorMessage());
+        }
+
+        out.flush();
+        if (copied.wasOk() && out.getStatus().failed())
+            copied = juce::Result::fail ("cannot spool it to " + spool.getFullPathName() + ": " + out.getStatus().getErrorMessage());
+    }
+
+    if (copied.wasOk())
+        copied = open (spool);
+
+    spool.deleteFile();
+    InterruptCleanup::untrack (slot);
+    warning.clear();
+    return copied;
+}
 
 juce::Result AudioInput::open (const juce::File& file)
 {

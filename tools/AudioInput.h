@@ -21,6 +21,12 @@ public:
     // Fails with the reason alone ("no such file", "unsupported encoding ...").
     juce::Result open (const juce::File& file);
 
+    // Reads standard input to its end into a hidden file in the temporary folder,
+    // opens that as above and removes its name at once (the reader keeps it open).
+    // A stream's header cannot know the length it precedes, so a placeholder size
+    // is no news here: the frames present are rendered without a warning.
+    juce::Result openStandardInput();
+
     juce::AudioFormatReader& getReader() const noexcept { return *reader; }
 
     // The frames the file really holds, never more than the header claims.

@@ -1,5 +1,6 @@
 #include "InterruptCleanup.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <limits.h>
@@ -10,16 +11,26 @@ namespace vornix
 
 namespace
 {
-    // The handler may only use what is safe in a signal: a fixed buffer, unlink, raise.
-    char trackedPath[PATH_MAX] = {};
-    volatile std::sig_atomic_t tracking = 0;
+    // The handler may only use what is safe in a signal: fixed buffers, lock-free
+    // atomics, unlink, raise. A slot's path is read only while the slot says ready.
+    enum SlotState : int
+    {
+        freeSlot,
+        writingSlot,
+        readySlot
+    };
+
+    char trackedPaths[InterruptCleanup::maximumFiles][PATH_MAX] = {};
+    std::atomic<int> slotStates[InterruptCleanup::maximumFiles] = {};
+    static_assert (std::atomic<int>::is_always_lock_free);
 
     constexpr int handledSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
     extern "C" void removeAndStop (int signalNumber)
     {
-        if (tracking != 0)
-            ::unlink (trackedPath);
+        for (int slot = 0; slot < InterruptCleanup::maximumFiles; ++slot)
+            if (slotStates[slot].load() == readySlot)
+                ::unlink (trackedPaths[slot]);
 
         std::signal (signalNumber, SIG_DFL);
         std::raise (signalNumber);
@@ -32,20 +43,30 @@ void InterruptCleanup::install()
         std::signal (signalNumber, removeAndStop);
 }
 
-void InterruptCleanup::track (const juce::File& temporary)
+int InterruptCleanup::track (const juce::File& temporary)
 {
-    tracking = 0;
     const auto path = temporary.getFullPathName().toStdString();
-    if (path.size() >= sizeof (trackedPath))
-        return;
+    if (path.size() >= (size_t) PATH_MAX)
+        return -1;
 
-    std::memcpy (trackedPath, path.c_str(), path.size() + 1);
-    tracking = 1;
+    for (int slot = 0; slot < maximumFiles; ++slot)
+    {
+        int expected = freeSlot;
+        if (! slotStates[slot].compare_exchange_strong (expected, writingSlot))
+            continue;
+
+        std::memcpy (trackedPaths[slot], path.c_str(), path.size() + 1);
+        slotStates[slot].store (readySlot);
+        return slot;
+    }
+
+    return -1;
 }
 
-void InterruptCleanup::untrack()
+void InterruptCleanup::untrack (int slot)
 {
-    tracking = 0;
+    if (slot >= 0 && slot < maximumFiles)
+        slotStates[slot].store (freeSlot);
 }
 
 } // namespace vornix

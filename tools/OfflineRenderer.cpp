@@ -5,22 +5,16 @@
 #include "state/SafeFileWriter.h"
 #include "RenderPlayHead.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace vornix
 {
 
 namespace
 {
-    bool isSameFile (const juce::File& a, const juce::File& b)
-    {
-        if (a == b)
-            return true;
-
-        std::error_code error;
-        return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
-    }
-
     // What a writer sent, kept apart from the stream it writes to (the writer owns
     // and deletes that stream when it closes).
     struct WriteTally
@@ -78,6 +72,20 @@ OfflineRenderer::~OfflineRenderer()
     discardTemporary();
 }
 
+bool OfflineRenderer::isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    std::error_code error;
+    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+}
+
+bool OfflineRenderer::writesFormatOf (const juce::File& file)
+{
+    return formatForExtension (file) != nullptr;
+}
+
 juce::AudioChannelSet OfflineRenderer::channelSetFor (int numChannels)
 {
     if (numChannels == 1)
@@ -112,13 +120,26 @@ juce::Result OfflineRenderer::setParameter (const juce::String& id, float value,
     return juce::Result::ok();
 }
 
-juce::Result OfflineRenderer::checkOutput (const RenderOptions& options)
+juce::String OfflineRenderer::describeInput (const RenderOptions& options)
 {
-    if (formatForExtension (options.output) == nullptr)
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName()
-                                   + "\": the output must end in .wav, .aif, .aiff or .flac");
+    return options.inputIsStream ? juce::String ("standard input") : "input \"" + options.input.getFullPathName() + "\"";
+}
 
-    return checkWritable (options.output, options.force, "cannot write");
+juce::String OfflineRenderer::describeOutput (const RenderOptions& options)
+{
+    return options.outputIsStream ? juce::String ("standard output") : "\"" + options.output.getFullPathName() + "\"";
+}
+
+Outcome OfflineRenderer::checkOutput (const RenderOptions& options)
+{
+    if (options.outputIsStream)
+        return Outcome::ok();
+
+    if (! writesFormatOf (options.output))
+        return Outcome::fail (ExitStatus::usage, "cannot write \"" + options.output.getFullPathName()
+                                                     + "\": the output must end in .wav, .aif, .aiff or .flac");
+
+    return Outcome::from (checkWritable (options.output, options.force, "cannot write"), ExitStatus::unwritableOutput);
 }
 
 juce::Result OfflineRenderer::checkWritable (const juce::File& file, bool force, const juce::String& what)
@@ -131,39 +152,42 @@ juce::Result OfflineRenderer::checkWritable (const juce::File& file, bool force,
     return juce::Result::ok();
 }
 
-juce::Result OfflineRenderer::render (const RenderOptions& options, const Progress& progress)
+Outcome OfflineRenderer::render (const RenderOptions& options, const Progress& progress)
 {
     renderedSamples = 0;
+    sampleRate = 0.0;
     warnings.clear();
     discardTemporary();
+    stream.reset();
+    outputName = describeOutput (options);
 
     const auto cannotRead = [&options] (const juce::String& reason)
     {
-        return juce::Result::fail ("cannot read input \"" + options.input.getFullPathName() + "\": " + reason);
+        return Outcome::fail (ExitStatus::unreadableInput, "cannot read " + describeInput (options) + ": " + reason);
     };
-    const auto cannotWrite = [&options] (const juce::String& reason)
+    const auto cannotWrite = [this] (const juce::String& reason)
     {
-        return juce::Result::fail ("cannot write \"" + options.output.getFullPathName() + "\": " + reason);
+        return Outcome::fail (ExitStatus::unwritableOutput, "cannot write " + outputName + ": " + reason);
     };
 
     AudioInput input;
-    if (const auto opened = input.open (options.input); opened.failed())
+    if (const auto opened = options.inputIsStream ? input.openStandardInput() : input.open (options.input); opened.failed())
         return cannotRead (opened.getErrorMessage());
 
-    if (isSameFile (options.input, options.output))
-        return juce::Result::fail ("the output \"" + options.output.getFullPathName() + "\" is the input file; refusing to overwrite it");
+    if (! options.inputIsStream && ! options.outputIsStream && isSameFile (options.input, options.output))
+        return Outcome::fail (ExitStatus::usage, "the output \"" + options.output.getFullPathName() + "\" is the input file; refusing to overwrite it");
 
     if (const auto checked = checkOutput (options); checked.failed())
         return checked;
 
     if (input.getWarning().isNotEmpty())
-        warnings.add ("the input \"" + options.input.getFullPathName() + "\": " + input.getWarning());
+        warnings.add ("the " + describeInput (options) + ": " + input.getWarning());
 
     auto& reader = input.getReader();
     const int numChannels = (int) reader.numChannels;
-    const double sampleRate = reader.sampleRate;
+    sampleRate = reader.sampleRate;
 
-    auto format = formatForExtension (options.output);
+    auto format = options.outputIsStream ? std::make_unique<juce::WavAudioFormat>() : formatForExtension (options.output);
     int bitDepth = options.bitDepth;
     if (! format->getPossibleBitDepths().contains (bitDepth))
         bitDepth = format->getPossibleBitDepths().getLast();
@@ -178,24 +202,37 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     layout.outputBuses.add (channelSet);
 
     if (! processor.setBusesLayout (layout))
-        return juce::Result::fail ("the processor does not accept " + juce::String (numChannels) + " channels");
-
-    output = options.output;
-    SafeFileWriter::resolve (options.output, options.force, resolvedOutput);
-    temporary = SafeFileWriter::temporaryFor (resolvedOutput);
-    InterruptCleanup::track (temporary);
+        return Outcome::fail (ExitStatus::renderFailed, "the processor does not accept " + juce::String (numChannels) + " channels");
 
     // The writer owns what it writes to and never says when a write fell short, so it
-    // gets a view of a stream kept here, which can be synced and measured afterwards.
-    juce::FileOutputStream file (temporary);
-    if (file.failedToOpen())
+    // gets a view of a stream kept here, which can be synced and measured afterwards:
+    // a hidden file beside the output, or memory for standard output.
+    std::unique_ptr<juce::OutputStream> target;
+    if (options.outputIsStream)
     {
-        discardTemporary();
-        return cannotWrite (file.getStatus().getErrorMessage());
+        stream.emplace();
+        target = std::make_unique<juce::MemoryOutputStream> (*stream, false);
+    }
+    else
+    {
+        output = options.output;
+        SafeFileWriter::resolve (options.output, options.force, resolvedOutput);
+        temporary = SafeFileWriter::temporaryFor (resolvedOutput);
+        cleanupSlot = InterruptCleanup::track (temporary);
+
+        auto file = std::make_unique<juce::FileOutputStream> (temporary);
+        if (file->failedToOpen())
+        {
+            const auto reason = file->getStatus().getErrorMessage();
+            file.reset();
+            discardTemporary();
+            return cannotWrite (reason);
+        }
+        target = std::move (file);
     }
 
     WriteTally tally;
-    auto* view = new StreamView (file, tally);
+    auto* view = new StreamView (*target, tally);
     // The input's speaker layout travels to the output where the format can say it.
     std::unique_ptr<juce::AudioFormatWriter> writer (format->isChannelLayoutSupported (channelSet)
                                                          ? format->createWriterFor (view, sampleRate, channelSet, bitDepth, {}, 0)
@@ -203,7 +240,9 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     if (writer == nullptr)
     {
         delete view;
+        target.reset();
         discardTemporary();
+        stream.reset();
         return cannotWrite ("the format does not take " + juce::String (numChannels) + " channels at " + juce::String (sampleRate) + " Hz");
     }
 
@@ -257,10 +296,28 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     // Closing the writer completes the file (WAV and AIFF sizes, FLAC's stream info);
     // then it is synced, and its size must be every byte the writer sent.
     writer.reset();
-    file.flush();
+    target->flush();
+
+    if (options.outputIsStream)
+    {
+        target.reset();
+        const auto bytes = (juce::int64) stream->getSize();
+        std::unique_ptr<juce::AudioFormatReader> check (format->createReaderFor (new juce::MemoryInputStream (*stream, false), true));
+        if (tally.failed || ! written || bytes != tally.furthest || check == nullptr
+            || (int) check->numChannels != numChannels || check->lengthInSamples != renderedSamples)
+        {
+            stream.reset();
+            return cannotWrite ("the rendered stream does not read back as rendered; nothing was written");
+        }
+
+        return Outcome::ok();
+    }
+
+    auto& file = static_cast<juce::FileOutputStream&> (*target);
     const auto expectedSize = tally.furthest;
     const auto failedWrite = tally.failed || ! written || file.getStatus().failed();
     const auto reason = file.getStatus().failed() ? file.getStatus().getErrorMessage() : juce::String ("the write fell short");
+    target.reset();
 
     if (failedWrite || temporary.getSize() != expectedSize)
     {
@@ -274,28 +331,55 @@ juce::Result OfflineRenderer::render (const RenderOptions& options, const Progre
     std::unique_ptr<juce::AudioFormatReader> check (format->createReaderFor (temporary.createInputStream().release(), true));
     if (check == nullptr || (int) check->numChannels != numChannels || check->lengthInSamples != renderedSamples)
     {
+        check.reset();
         discardTemporary();
         return cannotWrite ("the written file does not read back as rendered; the output is unchanged");
     }
 
-    return juce::Result::ok();
+    return Outcome::ok();
 }
 
-juce::Result OfflineRenderer::commit()
+Outcome OfflineRenderer::commit()
 {
+    if (stream)
+    {
+        const auto* data = static_cast<const char*> (stream->getData());
+        auto remaining = stream->getSize();
+        while (remaining > 0)
+        {
+            const auto sent = ::write (STDOUT_FILENO, data, remaining);
+            if (sent < 0 && errno == EINTR)
+                continue;
+
+            if (sent <= 0)
+            {
+                const auto error = sent < 0 ? errno : EIO;
+                stream.reset();
+                return Outcome::fail (ExitStatus::unwritableOutput, "cannot write standard output: " + juce::String::fromUTF8 (std::strerror (error)));
+            }
+
+            data += sent;
+            remaining -= (size_t) sent;
+        }
+
+        stream.reset();
+        return Outcome::ok();
+    }
+
     if (temporary == juce::File())
-        return juce::Result::fail ("nothing was rendered");
+        return Outcome::fail (ExitStatus::renderFailed, "nothing was rendered");
 
     if (const auto moved = SafeFileWriter::moveInto (temporary, resolvedOutput); moved.failed())
     {
         discardTemporary();
-        return juce::Result::fail ("cannot write \"" + output.getFullPathName() + "\": " + moved.getErrorMessage()
-                                   + "; could not move the finished file into place");
+        return Outcome::fail (ExitStatus::unwritableOutput, "cannot write \"" + output.getFullPathName() + "\": " + moved.getErrorMessage()
+                                                                + "; could not move the finished file into place");
     }
 
-    InterruptCleanup::untrack();
+    InterruptCleanup::untrack (cleanupSlot);
+    cleanupSlot = -1;
     temporary = juce::File();
-    return juce::Result::ok();
+    return Outcome::ok();
 }
 
 void OfflineRenderer::discardTemporary()
@@ -303,7 +387,8 @@ void OfflineRenderer::discardTemporary()
     if (temporary != juce::File())
         temporary.deleteFile();
 
-    InterruptCleanup::untrack();
+    InterruptCleanup::untrack (cleanupSlot);
+    cleanupSlot = -1;
     temporary = juce::File();
 }
 

@@ -12,8 +12,15 @@ namespace vornix
 // What one run of the renderer was asked to do, parsed from its command line.
 struct RenderOptions
 {
-    juce::File input;
+    static constexpr int maximumJobs = 64;
+
+    juce::File input;                        // INPUT OUTPUT: one file rendered to another
     juce::File output;
+    bool inputIsStream = false;              // INPUT "-": a WAV stream on standard input
+    bool outputIsStream = false;             // OUTPUT "-": a WAV stream on standard output
+    juce::Array<juce::File> batchInputs;     // INPUT... -o DIR: each file into the folder
+    std::optional<juce::File> outputFolder;  // -o DIR
+    int jobs = 1;                            // --jobs: files rendered at once in a batch
     std::vector<std::pair<juce::String, float>> parameterValues; // --set, in the order given
     int blockSize = 512;
     int bitDepth = 32; // 32 writes floating point where the format allows it
@@ -32,12 +39,20 @@ struct RenderOptions
     bool quiet = false;
     bool force = false;                      // --force: replace read-only outputs
     bool listParameters = false;
+    bool json = false;                       // --json: the lists as JSON for scripts
     bool showHelp = false;
+    bool showVersion = false;
+
+    bool isBatch() const noexcept { return outputFolder.has_value(); }
 
     // Fails with a one-line message on unknown options, missing or malformed values.
     static juce::Result parse (const juce::StringArray& arguments, RenderOptions& result);
 
+    // Generated from the option table and the exit status table.
     static juce::String usage();
+
+    // "vornix-render 1.2.0", the project's version.
+    static juce::String version();
 
     // The command line's words as strings (argv[1] on). Fails on bytes that are not
     // UTF-8: the framework's strings would read past the end of such text.

@@ -86,10 +86,12 @@ juce::File SafeFileWriter::temporaryFor (const juce::File& resolvedTarget)
     while (stem.getNumBytesAsUTF8() > 64)
         stem = stem.dropLastCharacters (1);
 
+    // One generator per thread: renders running side by side each name their own files.
+    thread_local juce::Random random;
     const auto folder = resolvedTarget.getParentDirectory();
     for (;;)
     {
-        const auto candidate = folder.getChildFile ("." + stem + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp");
+        const auto candidate = folder.getChildFile ("." + stem + "." + juce::String::toHexString (random.nextInt()) + ".tmp");
         if (! candidate.exists() && ! candidate.isSymbolicLink())
             return candidate;
     }
