@@ -1,6 +1,7 @@
 #include "EditorSnapshot.h"
 
 #include "PluginProcessor.h"
+#include "gui/PollClock.h"
 #include "state/EditorScale.h"
 #include "state/PresetLibrary.h"
 #include "state/SafeFileWriter.h"
@@ -8,13 +9,13 @@
 namespace vornix::EditorSnapshot
 {
 
-void tickTimers (juce::Component& root)
+void pollAll (juce::Component& root)
 {
-    if (auto* timer = dynamic_cast<juce::Timer*> (&root))
-        timer->timerCallback();
+    if (auto* client = dynamic_cast<PollClock::Client*> (&root))
+        client->poll();
 
     for (auto* child : root.getChildren())
-        tickTimers (*child);
+        pollAll (*child);
 }
 
 juce::Image render (QuorAudioPluginProcessor& processor, float scale)
@@ -36,7 +37,7 @@ juce::Image render (QuorAudioPluginProcessor& processor, float scale)
         return {};
     }
 
-    tickTimers (*editor);
+    pollAll (*editor);
     auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
 
     processor.editorBeingDeleted (editor.get());

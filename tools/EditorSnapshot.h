@@ -14,15 +14,15 @@ namespace EditorSnapshot
 {
     // Message thread. Computes a pending spectrum frame, builds the editor at this
     // size factor (0.75 to 2; the instance keeps its own size afterwards), runs one
-    // tick of every timer in it (views, link, LFO and relay timers), paints it and
-    // deletes it again.
+    // poll of every component the poll clock drives (views, link panels, LFOs),
+    // paints it and deletes it again.
     juce::Image render (QuorAudioPluginProcessor& processor, float scale = 1.0f);
 
     // Writes a picture as PNG; the file appears only once completely written.
     juce::Result write (const juce::Image& picture, const juce::File& target, bool replaceReadOnly = false);
 
-    // Calls timerCallback() of every component in the tree that is a timer, parents first.
-    void tickTimers (juce::Component& root);
+    // Calls poll() of every component in the tree that the poll clock drives, parents first.
+    void pollAll (juce::Component& root);
 } // namespace EditorSnapshot
 
 } // namespace vornix

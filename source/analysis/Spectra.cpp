@@ -1,6 +1,7 @@
 #include "analysis/Spectra.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vornix
 {
@@ -9,6 +10,14 @@ template <typename SampleType>
 Spectra<SampleType>::Spectra()
 {
     displayGain.reset (0);
+
+    for (int i = 0; i < scopeSize; ++i)
+    {
+        // Skewed so the low bins get most of the points, as the ear hears them.
+        const auto skew = SampleType (1) - std::exp (std::log (SampleType (1) - SampleType (i) / SampleType (scopeSize))
+                                                     * SampleType (0.2));
+        pointBins[(size_t) i] = juce::jlimit (0, fftSize / 2, (int) (skew * SampleType (fftSize) * SampleType (0.5)));
+    }
 }
 
 template <typename SampleType>
@@ -50,20 +59,24 @@ void Spectra<SampleType>::computeNextFrame()
     const auto normalisationDb = SampleType (20) * std::log10 (SampleType (fftSize));
     displayGain.setTargetValue (displayGainTarget.load (std::memory_order_relaxed));
 
+    // The gain in decibels rarely moves within a frame: its power of ten is worked out only when it does.
+    auto lastDecibels = std::numeric_limits<SampleType>::quiet_NaN();
+    auto gain = SampleType (0);
+
     for (int i = 0; i < scopeSize; ++i)
     {
-        // Skewed so the low bins get most of the points, as the ear hears them.
-        const auto skew = SampleType (1) - std::exp (std::log (SampleType (1) - SampleType (i) / SampleType (scopeSize))
-                                                     * SampleType (0.2));
-        const auto bin = juce::jlimit (0, fftSize / 2, (int) (skew * SampleType (fftSize) * SampleType (0.5)));
-        const auto magnitude = fftData[(size_t) bin];
+        const auto magnitude = fftData[(size_t) pointBins[(size_t) i]];
 
         auto level = magnitude > SampleType (0) ? juce::jmax (minDb, SampleType (20) * std::log10 (magnitude)) : minDb;
         level = juce::jlimit (minDb, SampleType (0), level - normalisationDb);
 
         const auto y = (level - minDb) / -minDb;
         const auto g = displayGain.getNextValue();
-        const auto gain = g > minDb ? std::pow (SampleType (10), g / SampleType (20)) : SampleType (0);
+        if (! (g == lastDecibels))
+        {
+            lastDecibels = g;
+            gain = g > minDb ? std::pow (SampleType (10), g / SampleType (20)) : SampleType (0);
+        }
         scopeData[(size_t) i] = gain * y;
     }
 }

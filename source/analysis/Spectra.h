@@ -51,6 +51,8 @@ private:
     int fifoIndex = 0;
     std::atomic<bool> nextFFTBlockReady { false };
     std::array<SampleType, scopeSize> scopeData {};
+    // The transform bin each point shows; fixed, so worked out once.
+    std::array<int, scopeSize> pointBins {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Spectra)
 };

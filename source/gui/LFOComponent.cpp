@@ -138,7 +138,6 @@ LFOComponent::LFOComponent (int indexToUse, QuorAudioPluginProcessor& processorT
     state.addParameterListener (ids.type, this);
 
     setSize (600, 400);
-    startTimer (tickIntervalMs);
 }
 
 LFOComponent::~LFOComponent()
@@ -148,8 +147,6 @@ LFOComponent::~LFOComponent()
 
     for (auto* id : { ids.onSwitch, ids.sync, ids.reset, ids.type })
         state.removeParameterListener (id, this);
-
-    stopTimer();
 }
 
 void LFOComponent::paint (juce::Graphics&)
@@ -168,13 +165,16 @@ void LFOComponent::resized()
     resetButton->setBounds (92, 110, 25, 18);
 }
 
-void LFOComponent::timerCallback()
+bool LFOComponent::poll()
 {
-    activityLight->setState (processor.getLfos().activity (index) != 0 ? juce::Button::buttonDown
-                                                                       : juce::Button::buttonNormal);
+    const auto light = processor.getLfos().activity (index) != 0 ? juce::Button::buttonDown : juce::Button::buttonNormal;
+    const bool synced = state.getRawParameterValue (ids.sync)->load() != 0.0f;
+    const bool moved = light != activityLight->getState() || synced != subSlider->isVisible();
+
+    activityLight->setState (light);
 
     // Enable before showing and disable before hiding, so a hidden knob never takes input.
-    if (state.getRawParameterValue (ids.sync)->load() == 0.0f)
+    if (! synced)
     {
         subSlider->setEnabled (false);
         subSlider->setVisible (false);
@@ -188,6 +188,8 @@ void LFOComponent::timerCallback()
         rateSlider->setEnabled (false);
         rateSlider->setVisible (false);
     }
+
+    return moved;
 }
 
 void LFOComponent::parameterChanged (const juce::String& parameterID, float newValue)

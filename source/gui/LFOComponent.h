@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ButtonStateRelay.h"
+#include "gui/PollClock.h"
 #include "gui/Panel.h"
 #include "state/ParameterTable.h"
 
@@ -16,12 +17,10 @@ class QuorAudioPluginProcessor;
 // activity light. The index picks the LFO's parameters and processor data.
 class LFOComponent : public Panel,
                      private juce::AudioProcessorValueTreeState::Listener,
-                     public juce::Timer,
+                     public PollClock::Client,
                      private juce::Button::Listener
 {
 public:
-    static constexpr int tickIntervalMs = 50;
-
     LFOComponent (int index, QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&);
     ~LFOComponent() override;
 
@@ -43,7 +42,8 @@ private:
 
     // Any thread: button changes go through the relay; the reset request is itself thread-safe.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+    // About every 50 ms: the activity light and which rate knob shows; reports a change of either.
+    bool poll() override;
     void buttonClicked (juce::Button*) override;
 
     // Message thread: what parameterChanged asks of the buttons.
@@ -69,6 +69,7 @@ private:
     std::unique_ptr<juce::ToggleButton> resetButton;
 
     ButtonStateRelay relay;
+    PollClock::Registration registration { *this, 50 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOComponent)
 };

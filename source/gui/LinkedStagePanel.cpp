@@ -7,13 +7,11 @@ LinkedStagePanel::LinkedStagePanel (QuorAudioPluginProcessor& processorToUse, ju
     // The attachment has already brought the parameter's value to the knob.
     roles.ownValue.store ((float) amountKnob.getValue(), std::memory_order_relaxed);
     state.addParameterListener (roles.amountParameterId, &amountListener);
-    startTimer (tickIntervalMs);
 }
 
 LinkedStagePanel::~LinkedStagePanel()
 {
     state.removeParameterListener (roles.amountParameterId, &amountListener);
-    stopTimer();
 }
 
 void LinkedStagePanel::AmountListener::parameterChanged (const juce::String& parameterID, float newValue)
@@ -25,7 +23,7 @@ void LinkedStagePanel::AmountListener::parameterChanged (const juce::String& par
     roles.ownValue.store (newValue, std::memory_order_relaxed);
 }
 
-void LinkedStagePanel::timerCallback()
+bool LinkedStagePanel::poll()
 {
     const bool held = amountKnob.isMouseButtonDown();
 
@@ -41,7 +39,10 @@ void LinkedStagePanel::timerCallback()
     }
 
     // Raw values are copied one to one; the attachment writes them to the parameter.
-    if (processor.linkEnabled.load (std::memory_order_relaxed) == 1
-        && roles.otherTouched.load (std::memory_order_relaxed) == 1)
+    const bool following = processor.linkEnabled.load (std::memory_order_relaxed) == 1
+                           && roles.otherTouched.load (std::memory_order_relaxed) == 1;
+    if (following)
         amountKnob.setValue (roles.otherValue.load (std::memory_order_relaxed), juce::sendNotificationAsync);
+
+    return held || following;
 }

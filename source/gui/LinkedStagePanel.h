@@ -1,14 +1,15 @@
 #pragma once
 
+#include "gui/PollClock.h"
 #include "gui/StagePanel.h"
 
 #include <atomic>
 
 // A stage panel whose amount knob takes part in the Drive/Vornix link: it
 // publishes its own amount and whether it is being moved, and while the link is
-// on it follows the other side's amount, one 50 ms tick late at most. The two
-// sides are mirror images; the roles say which processor members are whose.
-class LinkedStagePanel : public StagePanel, public juce::Timer
+// on it follows the other side's amount, one poll (about 50 ms) late at most.
+// The two sides are mirror images; the roles say which processor members are whose.
+class LinkedStagePanel : public StagePanel, public PollClock::Client
 {
 public:
     struct Roles
@@ -20,8 +21,6 @@ public:
         std::atomic<float>& otherValue;
         std::atomic<int>& otherTouched;
     };
-
-    static constexpr int tickIntervalMs = 50;
 
     LinkedStagePanel (QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&, std::vector<StageControl> table,
                       SwitchedStage, Roles);
@@ -38,11 +37,13 @@ private:
         const Roles& roles;
     };
 
-    void timerCallback() override;
+    // Reports movement while the knob is held or follows the other side.
+    bool poll() override;
 
     Roles roles;
     juce::Slider& amountKnob;
     AmountListener amountListener { roles };
+    PollClock::Registration registration { *this, 50 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinkedStagePanel)
 };

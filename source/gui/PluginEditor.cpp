@@ -117,6 +117,19 @@ void QuorAudioPluginEditor::mouseDown (const juce::MouseEvent& event)
                                      });
 }
 
+void QuorAudioPluginEditor::mouseEnter (const juce::MouseEvent&)
+{
+    if (! tooltipWindow.has_value())
+        tooltipWindow.emplace();
+}
+
+void QuorAudioPluginEditor::mouseExit (const juce::MouseEvent&)
+{
+    // Moving between controls leaves one component and enters another; only leaving the editor counts.
+    if (! isMouseOver (true))
+        tooltipWindow.reset();
+}
+
 bool QuorAudioPluginEditor::keyPressed (const juce::KeyPress& key)
 {
     return controlBehaviour->keyPressed (key);

@@ -4,6 +4,8 @@
 #include "gui/MainComponent.h"
 #include "gui/VornixLookAndFeel.h"
 
+#include <optional>
+
 // The window the host shows: MainComponent, laid out at 858 × 565, drawn through a
 // scale transform so the whole editor grows from 75 % to 200 % with its aspect
 // ratio kept. The size comes from the instance, else from the user's default, and
@@ -22,6 +24,8 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
     void mouseDown (const juce::MouseEvent&) override;
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
 
     // The factor the content is drawn at.
     float getUserScale() const noexcept { return userScale; }
@@ -42,8 +46,11 @@ private:
     VornixLookAndFeel lookAndFeel;
     std::unique_ptr<MainComponent> mainComponent;
     std::unique_ptr<ControlBehaviour> controlBehaviour;
-    // One tooltip window for all open editors of the process.
-    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
+    // One tooltip window for all open editors of the process, held only while the
+    // mouse is over this one: the window and the framework's mouse watching that
+    // comes with it poll the pointer several times a second, an idle cost an
+    // editor nobody points at need not pay.
+    std::optional<juce::SharedResourcePointer<juce::TooltipWindow>> tooltipWindow;
     float userScale = 1.0f;
     // The size last written as the default.
     float openedScale = 1.0f;

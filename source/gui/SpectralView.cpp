@@ -2,15 +2,15 @@
 
 #include "PluginProcessor.h"
 
+#include <cstring>
+
 SpectralView::SpectralView (QuorAudioPluginProcessor& processorToUse, juce::AudioProcessorValueTreeState& parametersToUse)
     : processor (processorToUse), parameters (parametersToUse)
 {
     juce::ignoreUnused (parameters);
-    // Only the drawing of this slider is seen: no text box of its own.
-    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setRange (0.0, juce::jmax (1.0, processor.getSampleRate()));
     addListener (this);
-    startTimer (repaintIntervalMs);
+    showCurrentContent();
 }
 
 SpectralView::~SpectralView()
@@ -35,20 +35,19 @@ juce::Colour SpectralView::segmentColour (int i, float brightness)
 
 void SpectralView::paint (juce::Graphics& g)
 {
-    data = processor.getAnalyser().getScopeData().data();
     setRange (0.0, (double) numPoints);
 
     g.fillAll (juce::Colour (0xff000000));
 
-    const float brightness = processor.envelopeValue.load (std::memory_order_relaxed) + 0.5f;
+    const auto& data = shown.points;
     const int w = getWidth();
     const auto h = (float) getHeight();
 
     for (int i = 1; i < numPoints; ++i)
     {
-        g.setColour (segmentColour (i, brightness));
-        g.drawLine ((float) (w * (i - 1) / (numPoints - 1)), h - h * data[i - 1],
-                    (float) (w * i / (numPoints - 1)), h - h * data[i]);
+        g.setColour (segmentColour (i, shown.brightness));
+        g.drawLine ((float) (w * (i - 1) / (numPoints - 1)), h - h * data[(size_t) i - 1],
+                    (float) (w * i / (numPoints - 1)), h - h * data[(size_t) i]);
     }
 }
 
@@ -56,9 +55,20 @@ void SpectralView::sliderValueChanged (juce::Slider*)
 {
 }
 
-void SpectralView::timerCallback()
+bool SpectralView::readLatest()
 {
     // The analyser has no timer of its own; the open view drives it.
-    processor.getAnalyser().processPendingFrame();
-    repaint();
+    auto& analyser = processor.getAnalyser();
+    analyser.processPendingFrame();
+
+    latest.points = analyser.getScopeData();
+    latest.brightness = brightnessFor (processor.envelopeValue.load (std::memory_order_relaxed));
+
+    // Bitwise (the content is floats only), so a NaN compares equal to itself and does not keep the view busy.
+    return std::memcmp (&latest, &shown, sizeof (Content)) != 0;
+}
+
+void SpectralView::showLatest()
+{
+    shown = latest;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/PolledView.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -7,14 +9,12 @@
 class QuorAudioPluginProcessor;
 
 // The output spectrum as a line graded from orange (low) to blue (high), brighter
-// as the input gets louder. Every 20 ms it has the analyser turn a waiting frame
-// into points and repaints.
-// It is a slider only in name: its value is unused and its drawing replaced.
-class SpectralView : public juce::Slider, private juce::Slider::Listener, public juce::Timer
+// as the input gets louder. Its polls have the analyser turn a waiting frame into
+// points; it is redrawn only when the points or the brightness change.
+class SpectralView : public PolledView, private juce::Slider::Listener
 {
 public:
     static constexpr int numPoints = 512;
-    static constexpr int repaintIntervalMs = 20;
 
     SpectralView (QuorAudioPluginProcessor&, juce::AudioProcessorValueTreeState&);
     ~SpectralView() override;
@@ -25,13 +25,19 @@ public:
     static juce::Colour segmentColour (int i, float brightness);
 
 private:
+    struct Content
+    {
+        std::array<float, numPoints> points {};
+        float brightness = 0.0f;
+    };
+
     void sliderValueChanged (juce::Slider*) override;
-    void timerCallback() override;
+    bool readLatest() override;
+    void showLatest() override;
 
     QuorAudioPluginProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
-    std::array<float, numPoints> ownData {};
-    const float* data = ownData.data();
+    Content latest, shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectralView)
 };

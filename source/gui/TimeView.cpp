@@ -3,14 +3,14 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 TimeView::TimeView (QuorAudioPluginProcessor& processorToUse, juce::AudioProcessorValueTreeState& parametersToUse)
     : processor (processorToUse), parameters (parametersToUse)
 {
     juce::ignoreUnused (parameters);
-    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     addListener (this);
-    startTimer (repaintIntervalMs);
+    showCurrentContent();
 }
 
 TimeView::~TimeView()
@@ -36,13 +36,11 @@ void TimeView::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff000000));
 
-    const auto& scope = processor.getScopeCapture();
-    const float brightness = processor.envelopeValue.load (std::memory_order_relaxed) + 0.5f;
-    const auto colour = juce::Colour::fromHSV (juce::Colour (0xff4169e1).getHue(), 0.7111111f, brightness, 1.0f);
+    const auto colour = juce::Colour::fromHSV (juce::Colour (0xff4169e1).getHue(), 0.7111111f, shown.brightness, 1.0f);
 
-    for (int channel = 0; channel < 2; ++channel)
+    for (const auto& points : shown.points)
     {
-        const auto trace = tracePath ([&scope, channel] (int i) { return scope.point (channel, i); },
+        const auto trace = tracePath ([&points] (int i) { return points[(size_t) i]; },
                                       vornix::ScopeCapture::ringSize, (float) getWidth(), (float) getHeight());
         g.setColour (colour);
         g.strokePath (trace, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
@@ -53,7 +51,23 @@ void TimeView::sliderValueChanged (juce::Slider*)
 {
 }
 
-void TimeView::timerCallback()
+bool TimeView::readLatest()
 {
-    repaint();
+    // Points are kept in steps of 1/4096 of full scale, far below a pixel at any
+    // size, so a fading tail stops redrawing once no pixel would show it; adding
+    // zero turns the -0 of a tiny negative value into the +0 the comparison expects.
+    const auto& scope = processor.getScopeCapture();
+    for (int channel = 0; channel < numTraces; ++channel)
+        for (int i = 0; i < vornix::ScopeCapture::ringSize; ++i)
+            latest.points[(size_t) channel][(size_t) i] = std::round (scope.point (channel, i) * 4096.0f) / 4096.0f + 0.0f;
+
+    latest.brightness = brightnessFor (processor.envelopeValue.load (std::memory_order_relaxed));
+
+    // Bitwise (the content is floats only), so a NaN compares equal to itself and does not keep the view busy.
+    return std::memcmp (&latest, &shown, sizeof (Content)) != 0;
+}
+
+void TimeView::showLatest()
+{
+    shown = latest;
 }

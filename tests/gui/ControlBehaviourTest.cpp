@@ -359,3 +359,21 @@ TEST_F (ControlBehaviourTest, KeysStepThroughTypedValuesAndAPresetChoiceOneStepE
     EXPECT_FALSE (press ('a', command));
     EXPECT_FALSE (press ('z', {}));
 }
+
+// The process's one tooltip window, and the pointer polling that comes with it,
+// is held while the mouse is over the editor and let go once it has left.
+TEST_F (ControlBehaviourTest, TheTooltipWindowIsHeldOnlyWhileTheMouseIsOverTheEditor)
+{
+    const juce::SharedResourcePointer<juce::TooltipWindow> probe;
+    EXPECT_EQ (probe.getReferenceCount(), 1);
+
+    auto& panel = get ("control_panel");
+    editor->mouseEnter (mouseEvent (panel, { 5.0f, 5.0f }, {}));
+    EXPECT_EQ (probe.getReferenceCount(), 2);
+    editor->mouseEnter (mouseEvent (panel, { 9.0f, 9.0f }, {}));
+    EXPECT_EQ (probe.getReferenceCount(), 2);
+
+    // The pointer is nowhere over this editor, which is not even on the screen.
+    editor->mouseExit (mouseEvent (panel, { 9.0f, 9.0f }, {}));
+    EXPECT_EQ (probe.getReferenceCount(), 1);
+}

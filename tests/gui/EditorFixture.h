@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "ProcessorFixture.h"
+#include "gui/PollClock.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,10 @@ inline void waitForButtonRelease (juce::Button& button)
     pumpUntil ([&] { return button.getState() == juce::Button::buttonNormal; });
 }
 
+// One poll of a component the poll clock drives, as its tick would run it.
 inline void tick (juce::Component& component)
 {
-    dynamic_cast<juce::Timer&> (component).timerCallback();
+    dynamic_cast<PollClock::Client&> (component).poll();
 }
 
 // A processor and an editor opened on it and closed again as a host does it,
