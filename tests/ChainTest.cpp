@@ -14,6 +14,19 @@ float rms (const juce::AudioBuffer<float>& buffer)
     return buffer.getRMSLevel (0, 0, buffer.getNumSamples());
 }
 
+// Runs blocks of a 440 Hz sine and gives the level of the last one.
+float lastBlockLevelOfASine (QuorAudioPluginProcessor& processor, int blocks)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < blocks; ++b)
+    {
+        fillSine (buffer, 440.0, rate, 0.3f);
+        processor.processBlock (buffer, midi);
+    }
+    return rms (buffer);
+}
+
 std::vector<float> renderChannel0 (QuorAudioPluginProcessor& processor, int block, int totalSamples)
 {
     processor.prepareToPlay (rate, block);
@@ -49,17 +62,7 @@ TEST (Chain, SwitchingAStageOnByAutomationDoesNotDropTheFirstBlock)
         setRaw (processor, c.setting, c.value);
         processor.prepareToPlay (rate, blockSize);
 
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        auto run = [&] (int blocks)
-        {
-            for (int b = 0; b < blocks; ++b)
-            {
-                fillSine (buffer, 440.0, rate, 0.3f);
-                processor.processBlock (buffer, midi);
-            }
-            return rms (buffer);
-        };
+        auto run = [&processor] (int blocks) { return lastBlockLevelOfASine (processor, blocks); };
 
         const float settled = run (30);
         ASSERT_GT (settled, 0.1f);
@@ -141,17 +144,7 @@ TEST (Chain, FirstSwitchOnAfterPrepareKeepsTheLevel)
             setRaw (processor, id, 0.0f);
         processor.prepareToPlay (rate, blockSize);
 
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        auto run = [&] (int blocks)
-        {
-            for (int b = 0; b < blocks; ++b)
-            {
-                fillSine (buffer, 440.0, rate, 0.3f);
-                processor.processBlock (buffer, midi);
-            }
-            return rms (buffer);
-        };
+        auto run = [&processor] (int blocks) { return lastBlockLevelOfASine (processor, blocks); };
 
         run (3);
         setRaw (processor, onSwitch, 1.0f);
