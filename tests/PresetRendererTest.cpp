@@ -117,6 +117,14 @@ TEST_F (PresetRenderer, ListsThePresetBoxAsJson)
         EXPECT_EQ (item["section"].toString(), expected.section);
         EXPECT_EQ (item["file"].toString(), expected.file.getFullPathName());
     }
+
+    // Folders nobody made are no error for a script: the output is still JSON alone.
+    directories.common.deleteRecursively();
+    directories.user.deleteRecursively();
+    const auto withoutFolders = runRenderer ({ "--list-presets", "--json" });
+    ASSERT_EQ (withoutFolders.exitCode, 0);
+    ASSERT_TRUE (juce::JSON::parse (withoutFolders.output, parsed).wasOk()) << withoutFolders.output;
+    EXPECT_EQ (parsed.size(), FactoryPresets::count) << withoutFolders.output;
 }
 
 TEST_F (PresetRenderer, AFileSavedByThePluginRendersAsTheSameSettingsGivenWithSet)

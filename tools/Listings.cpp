@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace vornix
 {
@@ -75,6 +76,10 @@ juce::String Listings::parameters (bool json)
 
 juce::String Listings::presets (bool json)
 {
+    // The list for people says which folders hold nothing; the one for scripts is JSON alone.
+    std::optional<PresetLibrary::QuietFolders> quiet;
+    if (json)
+        quiet.emplace();
     PresetLibrary library;
     library.refresh (PresetDirectories::current());
 
