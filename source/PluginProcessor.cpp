@@ -306,7 +306,6 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
     auto context = replacing (upsampled);
 
     // Both shares of the blend pass the same oversampling filters.
-    blend.setSampleRate (preparedSampleRate * factor());
     blend.pushDrySamples (upsampled);
 
     vornix::ResonantFilter::processCascade (dcBlocker, highPass, context);
@@ -384,6 +383,8 @@ void QuorAudioPluginProcessor::switchOversamplingFactor() noexcept
     stereoOversamplers[(size_t) index]->reset();
     monoOversamplers[(size_t) index]->reset();
     oversamplingIndex.store (index, std::memory_order_relaxed);
+    // The blend's ramp keeps its length in seconds at the new rate.
+    blend.setSampleRate (preparedSampleRate * factor());
 
     transferParameters();
     applyLfoValues();

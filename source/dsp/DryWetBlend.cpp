@@ -11,7 +11,7 @@ void DryWetBlend::prepare (int numChannels, int maximumSamples)
     dry.clear();
 }
 
-void DryWetBlend::setSampleRate (double sampleRate)
+void DryWetBlend::setSampleRate (double sampleRate) noexcept
 {
     if (sampleRate == rate || ! (sampleRate > 0.0))
         return;

@@ -19,7 +19,7 @@ public:
     void prepare (int numChannels, int maximumSamples);
 
     /** The rate the blocks arrive at. A change keeps the current gains and their targets. */
-    void setSampleRate (double sampleRate);
+    void setSampleRate (double sampleRate) noexcept;
 
     /** Jumps to the targets. */
     void reset();
