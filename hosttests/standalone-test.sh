@@ -39,8 +39,13 @@ echo "window: $window"
 
 # The frame holds the editor under the Standalone's own options bar; the
 # editor's layout itself is covered by the editor tests.
+# The window exists a moment before it is mapped and sized: wait up to 10 s for that.
 window_id="$(awk '{ print $1 }' <<<"$window")"
-geometry="$(xwininfo -id "$window_id")"
+for _ in $(seq 50); do
+    geometry="$(xwininfo -id "$window_id")"
+    grep -q "Map State: IsViewable" <<<"$geometry" && break
+    sleep 0.2
+done
 grep -q "Map State: IsViewable" <<<"$geometry" || { echo "FAIL: the window is not viewable"; echo "$geometry"; exit 1; }
 width="$(awk '/^ *Width:/ { print $2 }' <<<"$geometry")"
 height="$(awk '/^ *Height:/ { print $2 }' <<<"$geometry")"
