@@ -194,7 +194,7 @@ void QuorAudioPluginProcessor::startFromSettings()
     factorFade.reset();
     transferParameters();
     blend.setSampleRate (preparedSampleRate * factor());
-    blend.setWetProportion (wetProportion());
+    blend.setWetProportion (wetProportion (envelopeValue.load (std::memory_order_relaxed)));
 
     lfos.reset();
 
@@ -238,16 +238,15 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     // The settings just transferred are the plain ones; the last tick's LFO values hold until the next tick.
     applyLfoValues();
 
-    // The chain runs in pieces that end at the control ticks, so modulation lands on the
-    // same sample whatever the host's block size, and at a factor switch. Hosts may send
-    // more samples than they promised at prepare; no piece is longer than the promise.
+    // The chain runs in stretches no longer than the host promised at prepare (hosts
+    // may send more) that end at a factor switch; inside a stretch, modulation lands
+    // on the control ticks' samples whatever the host's block size.
     for (size_t start = 0; start < block.getNumSamples();)
     {
-        const auto length = std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start,
-                                        (size_t) lfos.samplesToNextTick(), (size_t) factorFade.samplesUntilSwitch() });
-        processHostBlock (block.getSubBlock (start, length));
-        start += length;
-        runControlTicks ((int) length);
+        planControlTicks ((int) std::min ({ (size_t) preparedBlockSize, block.getNumSamples() - start,
+                                            (size_t) factorFade.samplesUntilSwitch() }));
+        processHostBlock (block.getSubBlock (start, (size_t) plan.length));
+        start += (size_t) plan.length;
 
         if (factorFade.switchDue())
             switchOversamplingFactor();
@@ -262,26 +261,32 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 void QuorAudioPluginProcessor::processHostBlock (juce::dsp::AudioBlock<float> block) noexcept
 {
     silenceNonFiniteInput (block);
-    blend.setWetProportion (wetProportion());
-
-    if (block.getNumChannels() > 0)
-    {
-        float envelope = envelopeValue.load (std::memory_order_relaxed);
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-            envelope = envelopeFollower.processSample (0, block.getSample (0, (int) i));
-        envelopeValue.store (envelope, std::memory_order_relaxed);
-    }
-
+    followEnvelope (block);
     processChain (block);
     outputGain.process (replacing (block));
     factorFade.process (block);
 }
 
-float QuorAudioPluginProcessor::wetProportion() const noexcept
+void QuorAudioPluginProcessor::followEnvelope (const juce::dsp::AudioBlock<float>& block) noexcept
 {
-    const float proportion = isOn (rows.envelopeFollower)
-                                 ? envelopeValue.load (std::memory_order_relaxed)
-                                 : effectAmount / 100.0f;
+    float envelope = envelopeValue.load (std::memory_order_relaxed);
+    plan.envelopeBefore = envelope;
+
+    for (int piece = 0, i = 0; piece < plan.numPieces; ++piece)
+    {
+        if (block.getNumChannels() > 0)
+            for (; i < plan.ends[(size_t) piece]; ++i)
+                envelope = envelopeFollower.processSample (0, block.getSample (0, i));
+
+        plan.envelopes[(size_t) piece] = envelope;
+    }
+
+    envelopeValue.store (envelope, std::memory_order_relaxed);
+}
+
+float QuorAudioPluginProcessor::wetProportion (float envelope) const noexcept
+{
+    const float proportion = isOn (rows.envelopeFollower) ? envelope : effectAmount / 100.0f;
     // NaN fails both comparisons of jlimit's clamp, so test it explicitly.
     return std::isnan (proportion) ? 0.0f : juce::jlimit (0.0f, 1.0f, proportion);
 }
@@ -303,35 +308,121 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
 {
     auto& oversampler = currentOversampler (block.getNumChannels());
     auto upsampled = oversampler.processSamplesUp (block);
-    auto context = replacing (upsampled);
 
     // Both shares of the blend pass the same oversampling filters.
     blend.pushDrySamples (upsampled);
 
-    vornix::ResonantFilter::processCascade (dcBlocker, highPass, context);
+    runModulated (LfoTarget::highPassCutoff, upsampled, [this] (juce::dsp::AudioBlock<float> piece)
+    {
+        vornix::ResonantFilter::processCascade (dcBlocker, highPass, replacing (piece));
+    });
 
     // A stage switched on is raised to full on-gain before it runs, so its first
     // block after an off period is not silenced by the 0 left from that period.
-    forEachSwitchedStage ([&context] (SwitchedStage, auto& stage, const RawValue* onSwitch)
+    forEachSwitchedStage ([this, &upsampled] (SwitchedStage which, auto& stage, const RawValue* onSwitch)
     {
         const bool on = isOn (onSwitch);
+        // The LFOs after the first move the switched stages, in the same order.
+        const auto target = static_cast<LfoTarget> ((int) which + 1);
 
         if (on)
         {
             stage.setOnGain (1.0f);
-            stage.process (context);
+            runModulated (target, upsampled, [&stage] (juce::dsp::AudioBlock<float> piece) { stage.process (replacing (piece)); });
+        }
+        else
+        {
+            applyPlannedMoves (target);
         }
 
         stage.setOnGain (on ? 1.0f : 0.0f);
     });
 
-    compressor.process (context);
+    // The compressor's channels share one last output, handed on from channel to
+    // channel at the end of each call: it runs piece by piece, as it always has, so
+    // the hand-overs stay on the same samples.
+    forEachPiece (upsampled, [this] (juce::dsp::AudioBlock<float> piece, size_t) { compressor.process (replacing (piece)); });
 
     if (upsampled.getNumChannels() == 2)
-        widthStage.process (context);
+        widthStage.process (replacing (upsampled));
 
-    blend.mixWetSamples (upsampled);
+    mixWetPieces (upsampled);
     oversampler.processSamplesDown (block);
+}
+
+template <typename Process>
+void QuorAudioPluginProcessor::forEachPiece (juce::dsp::AudioBlock<float> block, Process&& process) noexcept
+{
+    const auto factor = block.getNumSamples() / (size_t) plan.length;
+
+    for (size_t piece = 0, from = 0; piece < (size_t) plan.numPieces; ++piece)
+    {
+        const auto to = (size_t) plan.ends[piece] * factor;
+        process (block.getSubBlock (from, to - from), piece);
+        from = to;
+    }
+}
+
+template <typename Process>
+void QuorAudioPluginProcessor::runModulated (LfoTarget target, juce::dsp::AudioBlock<float> block, Process&& process) noexcept
+{
+    const auto lfo = (size_t) target;
+    const auto bit = 1u << lfo;
+
+    if ((plan.moving & bit) == 0)
+    {
+        process (block);
+        return;
+    }
+
+    forEachPiece (block, [&] (juce::dsp::AudioBlock<float> piece, size_t index)
+    {
+        process (piece);
+
+        if ((plan.moves[index] & bit) != 0)
+            modulationRoutes[lfo].apply (*this, plan.values[index][lfo]);
+    });
+}
+
+void QuorAudioPluginProcessor::applyPlannedMoves (LfoTarget target) noexcept
+{
+    const auto lfo = (size_t) target;
+
+    for (size_t piece = 0; piece < (size_t) plan.numPieces; ++piece)
+        if ((plan.moves[piece] & (1u << lfo)) != 0)
+            modulationRoutes[lfo].apply (*this, plan.values[piece][lfo]);
+}
+
+void QuorAudioPluginProcessor::mixWetPieces (juce::dsp::AudioBlock<float>& upsampled) noexcept
+{
+    // The proportion follows the envelope and "FX Amount" piece by piece; pieces
+    // that keep it are mixed in one go.
+    const auto lfo = (size_t) LfoTarget::effectAmount;
+    const auto factor = upsampled.getNumSamples() / (size_t) plan.length;
+    auto proportion = wetProportion (plan.envelopeBefore);
+    blend.setWetProportion (proportion);
+
+    for (size_t piece = 0, from = 0; piece < (size_t) plan.numPieces; ++piece)
+    {
+        const bool moves = (plan.moves[piece] & (1u << lfo)) != 0;
+
+        if (moves)
+            modulationRoutes[lfo].apply (*this, plan.values[piece][lfo]);
+
+        const auto next = wetProportion (plan.envelopes[piece]);
+        const bool last = piece + 1 == (size_t) plan.numPieces;
+
+        if (next == proportion && ! last)
+            continue;
+
+        const auto to = (size_t) plan.ends[piece] * factor;
+        auto run = upsampled.getSubBlock (from, to - from);
+        blend.mixWetSamples (run, from);
+        from = to;
+
+        proportion = next;
+        blend.setWetProportion (proportion);
+    }
 }
 
 void QuorAudioPluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -556,12 +647,24 @@ int QuorAudioPluginProcessor::computeBeatTick (int numerator, int denominator, d
     return (int) (fraction * 960.0);
 }
 
-void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
+void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
 {
-    const int ticks = lfos.countTicks (numSamples);
+    plan.numPieces = 0;
+    plan.length = 0;
+    plan.moving = 0;
 
-    for (int t = 0; t < ticks; ++t)
+    while (plan.length < maximumLength && plan.numPieces < TickPlan::maxPieces)
     {
+        // A piece ends at the next tick at the latest, so it holds one tick at most.
+        const int length = std::min (maximumLength - plan.length, lfos.samplesToNextTick());
+        const auto piece = (size_t) plan.numPieces++;
+        plan.length += length;
+        plan.ends[piece] = plan.length;
+        plan.moves[piece] = 0;
+
+        if (lfos.countTicks (length) == 0)
+            continue;
+
         lfos.tick();
 
         for (int k = 0; k < vornix::numLfos; ++k)
@@ -570,10 +673,17 @@ void QuorAudioPluginProcessor::runControlTicks (int numSamples) noexcept
             const float amount = read (lfo.amount);
 
             if (isOn (lfo.onSwitch) && amount != 0.0f)
-                applyModulation (k, amount);
+            {
+                plan.values[piece][(size_t) k] = modulatedValue (k, amount);
+                plan.moves[piece] |= 1u << k;
+            }
             else
+            {
                 lfos.hold (k);
+            }
         }
+
+        plan.moving |= plan.moves[piece];
     }
 }
 
@@ -585,18 +695,17 @@ void QuorAudioPluginProcessor::applyLfoValues() noexcept
         const float amount = read (lfo.amount);
 
         if (isOn (lfo.onSwitch) && amount != 0.0f)
-            applyModulation (k, amount);
+            modulationRoutes[(size_t) k].apply (*this, modulatedValue (k, amount));
     }
 }
 
-void QuorAudioPluginProcessor::applyModulation (int lfo, float amount) noexcept
+float QuorAudioPluginProcessor::modulatedValue (int lfo, float amount) const noexcept
 {
     const auto& route = modulationRoutes[(size_t) lfo];
     const float base = route.toTargetUnits (read (rows.modulationBase[(size_t) lfo]), factor());
 
     // Swings around half the set value: (1 - amount) b/2 to (1 + amount) b/2.
-    const float value = (amount * lfos.value (lfo) + 1.0f) * base * 0.5f;
-    route.apply (*this, value);
+    return (amount * lfos.value (lfo) + 1.0f) * base * 0.5f;
 }
 
 QuorAudioPluginProcessor::ModulationTargets QuorAudioPluginProcessor::getModulationTargets() const noexcept

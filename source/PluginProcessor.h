@@ -229,11 +229,48 @@ private:
     void transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance, const RawValue* cutoff, const RawValue* mix) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
-    void runControlTicks (int numSamples) noexcept;
     void applyLfoValues() noexcept;
-    void applyModulation (int lfo, float value) noexcept;
+    // Where LFO `lfo` at `amount` puts its target now, in the target's units.
+    float modulatedValue (int lfo, float amount) const noexcept;
+
+    // The control ticks of one stretch of host samples, worked out before its audio:
+    // the stretch is cut into pieces that end at the ticks, and after each piece the
+    // LFOs that are on move their targets. So every stage runs the whole stretch in
+    // one go, except the ones an LFO moves, which run piece by piece and take each
+    // move at its sample, whatever the host's block size.
+    struct TickPlan
+    {
+        static constexpr int maxPieces = 64;
+
+        int numPieces = 0;
+        int length = 0;
+        // Bit k: LFO k moves its target somewhere in the stretch.
+        unsigned moving = 0;
+        // Per piece: its end in host samples from the stretch's start, the LFOs
+        // whose targets move after it and where to, and the envelope at its end.
+        std::array<int, maxPieces> ends {};
+        std::array<unsigned, maxPieces> moves {};
+        std::array<std::array<float, vornix::numLfos>, maxPieces> values {};
+        std::array<float, maxPieces> envelopes {};
+        float envelopeBefore = 0.0f;
+    };
+    TickPlan plan;
+
+    // Plans the next stretch of at most `maximumLength` host samples, ticking the LFOs.
+    void planControlTicks (int maximumLength) noexcept;
+    // process (piece, index) for each piece of the plan in the oversampled stretch.
+    template <typename Process>
+    void forEachPiece (juce::dsp::AudioBlock<float> block, Process&& process) noexcept;
+    // process (piece) over the oversampled stretch: in one go unless the LFO of
+    // `target` moves it in the plan, else piece by piece with each move after its piece.
+    template <typename Process>
+    void runModulated (LfoTarget target, juce::dsp::AudioBlock<float> block, Process&& process) noexcept;
+    // The plan's moves of a target whose stage does not run, so its target still follows the LFO.
+    void applyPlannedMoves (LfoTarget target) noexcept;
+    void followEnvelope (const juce::dsp::AudioBlock<float>& block) noexcept;
+    void mixWetPieces (juce::dsp::AudioBlock<float>& upsampled) noexcept;
     void processHostBlock (juce::dsp::AudioBlock<float> block) noexcept;
-    float wetProportion() const noexcept;
+    float wetProportion (float envelope) const noexcept;
     static void silenceNonFiniteInput (juce::dsp::AudioBlock<float>& block) noexcept;
     void processChain (juce::dsp::AudioBlock<float> block) noexcept;
     juce::dsp::Oversampling<float>& currentOversampler (size_t numChannels) noexcept;

@@ -101,6 +101,34 @@ TEST (Chain, OutputDoesNotDependOnTheHostBlockSize)
     EXPECT_LT (worst, 1.0e-5f);
 }
 
+// Host blocks that are whole numbers of control ticks (10 samples) cut the chain at
+// the same samples, so the output is the same to the bit, the output compressor's
+// hand-over of its last sample from channel to channel included: with the delay's
+// repeats on top of the drive it works, and would move by up to 5e-3 if it ran
+// whole host blocks.
+TEST (Chain, HostBlocksOfWholeTicksGiveTheSameOutputToTheBit)
+{
+    auto render = [] (int block)
+    {
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "mix_parameter", 100.0f);
+        setRaw (processor, "drive_parameter", 60.0f);
+        setRaw (processor, "delay_time", 250.0f);
+        setRaw (processor, "lfo4_switch", 1.0f);
+        setRaw (processor, "lfo4_amount", 0.7f);
+        setRaw (processor, "lfo4", 3.0f);
+        setRaw (processor, "oversampling_parameter", 1.0f);
+        return renderChannel0 (processor, block, 48000);
+    };
+
+    const auto a = render (40);
+    const auto b = render (400);
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i] ? 1 : 0;
+    EXPECT_EQ (differing, 0u);
+}
+
 TEST (Chain, EveryFactorKeepsATonePassingAtItsLevel)
 {
     // With every stage neutral the chain is a pair of gentle filters: a 1 kHz tone

@@ -2,6 +2,7 @@
 
 #include "dsp/StageHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vornix
@@ -232,6 +233,40 @@ void DelayStage::processGliding (float* left, float* right, size_t numSamples) n
     }
 }
 
+template <typename Output>
+void DelayStage::runApart (const float* taps, float* written, float* block, size_t count, float fraction, float gain,
+                           const Output& output, float& repeat) noexcept
+{
+    std::array<float, apartChunk> delayed;
+
+    for (size_t start = 0; start < count; start += apartChunk)
+    {
+        const auto n = std::min (apartChunk, count - start);
+        const auto* __restrict from = taps + start;
+        auto* __restrict to = written + start;
+        auto* __restrict samples = block + start;
+        auto* __restrict y = delayed.data();
+
+        for (size_t k = 0; k < n; ++k)
+            y[k] = lagrange (from[k], from[k + 1], from[k + 2], from[k + 3], fraction);
+
+        // Each input takes the repeat of the sample before it.
+        const auto first = repeat + samples[0];
+        to[0] = std::isfinite (first) ? first : 0.0f;
+
+        for (size_t k = 1; k < n; ++k)
+        {
+            const auto input = gain * y[k - 1] + samples[k];
+            to[k] = std::isfinite (input) ? input : 0.0f;
+        }
+
+        for (size_t k = 0; k < n; ++k)
+            samples[k] = output (samples[k], y[k]);
+
+        repeat = gain * y[n - 1];
+    }
+}
+
 void DelayStage::processSteady (float* line, int& writePosition, double& readPosition, float& feedbackState,
                                 float* samples, size_t numSamples) noexcept
 {
@@ -262,14 +297,27 @@ void DelayStage::processSteady (float* line, int& writePosition, double& readPos
         auto* block = samples + i;
         auto repeat = feedbackState;
 
-        for (size_t k = 0; k < count; ++k)
+        // When the run reads nothing it writes (the delay is longer than the run),
+        // no sample of it waits on another: the reads and the writes go through in
+        // separate loops, which the compiler vectorises.
+        const bool apart = read + 4 + static_cast<int> (count) <= writePosition
+                           || writePosition + static_cast<int> (count) <= read + 1;
+
+        if (apart)
         {
-            const auto x = block[k];
-            const auto input = repeat + x;
-            written[k] = std::isfinite (input) ? input : 0.0f;
-            const auto y = lagrange (taps[k], taps[k + 1], taps[k + 2], taps[k + 3], fraction);
-            repeat = gain * y;
-            block[k] = output (x, y);
+            runApart (taps, written, block, count, fraction, gain, output, repeat);
+        }
+        else
+        {
+            for (size_t k = 0; k < count; ++k)
+            {
+                const auto x = block[k];
+                const auto input = repeat + x;
+                written[k] = std::isfinite (input) ? input : 0.0f;
+                const auto y = lagrange (taps[k], taps[k + 1], taps[k + 2], taps[k + 3], fraction);
+                repeat = gain * y;
+                block[k] = output (x, y);
+            }
         }
 
         feedbackState = repeat;

@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -70,6 +71,11 @@ private:
     float writeAndRead (float* line, int& writePosition, double& readPosition, float input) noexcept;
 
     void processGliding (float* left, float* right, size_t numSamples) noexcept;
+    // A steady run whose reads and writes do not overlap, in chunks of this many samples.
+    static constexpr size_t apartChunk = 256;
+    template <typename Output>
+    static void runApart (const float* taps, float* written, float* block, size_t count, float fraction, float gain,
+                          const Output& output, float& repeat) noexcept;
     void processSteady (float* line, int& writePosition, double& readPosition, float& feedbackState,
                         float* samples, size_t numSamples) noexcept;
 

@@ -49,10 +49,11 @@ void DryWetBlend::pushDrySamples (const juce::dsp::AudioBlock<float>& block) noe
         juce::FloatVectorOperations::copy (dry.getWritePointer ((int) channel), block.getChannelPointer (channel), (int) samples);
 }
 
-void DryWetBlend::mixWetSamples (juce::dsp::AudioBlock<float>& block) noexcept
+void DryWetBlend::mixWetSamples (juce::dsp::AudioBlock<float>& block, size_t dryStart) noexcept
 {
     const auto channels = juce::jmin (block.getNumChannels(), (size_t) dry.getNumChannels());
-    const auto samples = (int) juce::jmin (block.getNumSamples(), (size_t) dry.getNumSamples());
+    const auto available = (size_t) dry.getNumSamples() - juce::jmin (dryStart, (size_t) dry.getNumSamples());
+    const auto samples = (int) juce::jmin (block.getNumSamples(), available);
 
     if (channels == 0)
         return;
@@ -60,8 +61,8 @@ void DryWetBlend::mixWetSamples (juce::dsp::AudioBlock<float>& block) noexcept
     // One pair of gains per frame, the same on every channel.
     auto* first = block.getChannelPointer (0);
     auto* second = channels > 1 ? block.getChannelPointer (1) : nullptr;
-    const auto* dryFirst = dry.getReadPointer (0);
-    const auto* drySecond = channels > 1 ? dry.getReadPointer (1) : nullptr;
+    const auto* dryFirst = dry.getReadPointer (0) + dryStart;
+    const auto* drySecond = channels > 1 ? dry.getReadPointer (1) + dryStart : nullptr;
 
     for (int i = 0; i < samples; ++i)
     {

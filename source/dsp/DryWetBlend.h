@@ -27,7 +27,10 @@ public:
     void setWetProportion (float proportion) noexcept;
 
     void pushDrySamples (const juce::dsp::AudioBlock<float>& block) noexcept;
-    void mixWetSamples (juce::dsp::AudioBlock<float>& block) noexcept;
+
+    /** Mixes the block with the dry copy from `dryStart` on: a block pushed whole
+        can be mixed in pieces, each with its own proportion. */
+    void mixWetSamples (juce::dsp::AudioBlock<float>& block, size_t dryStart = 0) noexcept;
 
 private:
     juce::AudioBuffer<float> dry;

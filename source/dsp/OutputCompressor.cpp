@@ -35,7 +35,6 @@ void OutputCompressor::prepare (const juce::dsp::ProcessSpec& setup)
     }
 
     setThreshold (-1.0f);
-    setRatio (2.0f);
     setAttack (150.0f);
     setRelease (250.0f);
 
@@ -55,15 +54,6 @@ void OutputCompressor::setThreshold (float decibels)
     updateThreshold();
 }
 
-void OutputCompressor::setRatio (float newRatio)
-{
-    if (newRatio >= 1.0f)
-    {
-        ratio = newRatio;
-        updateThreshold();
-    }
-}
-
 void OutputCompressor::setAttack (float milliseconds)
 {
     attackMs = milliseconds;
@@ -79,8 +69,6 @@ void OutputCompressor::setRelease (float milliseconds)
 void OutputCompressor::updateThreshold()
 {
     threshold = juce::Decibels::decibelsToGain (thresholdDecibels, -200.0f);
-    thresholdInverse = 1.0f / threshold;
-    ratioInverse = 1.0f / ratio;
 }
 
 void OutputCompressor::updateTimeConstants()
@@ -106,8 +94,13 @@ void OutputCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
     // Locals keep the detector in registers; as members they would go through
     // memory at every sample, on the feedback path.
     const auto mix = localMix;
-    const auto attack = attackCoefficient, release = releaseCoefficient;
-    const auto level = threshold, levelInverse = thresholdInverse, exponent = ratioInverse - 1.0f;
+    const auto level = threshold;
+    // The envelope step d + c (state - d) as c state + (1 - c) d, both candidates
+    // worked out before the comparison picks one: the feedback path then waits on
+    // a multiply and an add per sample instead of a compare, a select, a subtract,
+    // a multiply and an add (the recursion's latency bounds its speed).
+    const auto keepAttack = attackCoefficient, takeAttack = 1.0f - attackCoefficient;
+    const auto keepRelease = releaseCoefficient, takeRelease = 1.0f - releaseCoefficient;
     auto last = lastOutput;
 
     for (size_t channel = 0; channel < numChannels; ++channel)
@@ -121,12 +114,18 @@ void OutputCompressor::process (const juce::dsp::ProcessContextReplacing<float>&
 
             // Time constants are computed for the base rate and applied at the
             // running rate, so they shrink with the oversampling factor.
-            const auto detectorInput = std::abs (std::max (last, 0.0f));
-            const auto coefficient = detectorInput > state ? attack : release;
-            state = detectorInput + coefficient * (state - detectorInput);
+            const auto detectorInput = std::max (last, 0.0f);
+            const auto rising = keepAttack * state + takeAttack * detectorInput;
+            const auto falling = keepRelease * state + takeRelease * detectorInput;
+            state = detectorInput > state ? rising : falling;
 
-            const auto gain = state < level ? 1.0f : std::pow (state * levelInverse, exponent);
-            last = gain * x;
+            // Ratio 2: the gain (state / threshold)^(1/2 - 1) is a square root. Under
+            // the threshold the output is the input itself, off the feedback path.
+            if (state < level)
+                last = x;
+            else
+                last = std::sqrt (level / state) * x;
+
             samples[i] = (1.0f - mix) * x + mix * last;
         }
 

@@ -26,15 +26,12 @@ public:
 
 private:
     void setThreshold (float decibels);
-    void setRatio (float newRatio);
     void setAttack (float milliseconds);
     void setRelease (float milliseconds);
     void updateThreshold();
     void updateTimeConstants();
 
     float threshold = 1.0f;
-    float thresholdInverse = 1.0f;
-    float ratioInverse = 1.0f;
 
     std::vector<float> envelope;
     double detectorSampleRate = 44100.0;
@@ -45,7 +42,6 @@ private:
     float lastOutput = 0.0f;
 
     float thresholdDecibels = 0.0f;
-    float ratio = 1.0f;
     float attackMs = 1.0f;
     float releaseMs = 100.0f;
 
