@@ -252,8 +252,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
             switchOversamplingFactor();
     }
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        analyser.pushNextSampleIntoFifo (buffer.getSample (0, i));
+    analyser.pushSamples (buffer.getReadPointer (0), buffer.getNumSamples());
 
     scopeCapture.capture (buffer);
 }

@@ -21,22 +21,22 @@ void ScopeCapture::capture (const juce::AudioBuffer<float>& buffer) noexcept
 {
     const int channels = juce::jmin (buffer.getNumChannels(), maxChannels);
     int index = writeIndex;
+    const int numSamples = buffer.getNumSamples();
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    // A point falls wherever the count since the last one reaches the decimation.
+    int i = (decimation - counter % decimation) % decimation;
+    int last = -1;
+
+    for (; i < numSamples; i += decimation)
     {
-        if (counter % decimation == 0)
-        {
-            for (int channel = 0; channel < channels; ++channel)
-                rings[(size_t) channel][(size_t) index].store (buffer.getSample (channel, i),
-                                                               std::memory_order_relaxed);
+        for (int channel = 0; channel < channels; ++channel)
+            rings[(size_t) channel][(size_t) index].store (buffer.getSample (channel, i), std::memory_order_relaxed);
 
-            index = (index + 1) % ringSize;
-            counter = 0;
-        }
-
-        ++counter;
+        index = (index + 1) % ringSize;
+        last = i;
     }
 
+    counter = last < 0 ? counter + numSamples : numSamples - last;
     writeIndex = index;
 }
 

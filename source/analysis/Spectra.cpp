@@ -1,5 +1,6 @@
 #include "analysis/Spectra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,19 +24,32 @@ Spectra<SampleType>::Spectra()
 template <typename SampleType>
 void Spectra<SampleType>::pushNextSampleIntoFifo (SampleType sample) noexcept
 {
-    if (fifoIndex == fftSize)
+    pushSamples (&sample, 1);
+}
+
+template <typename SampleType>
+void Spectra<SampleType>::pushSamples (const SampleType* samples, int count) noexcept
+{
+    while (count > 0)
     {
-        if (! nextFFTBlockReady.load (std::memory_order_acquire))
+        if (fifoIndex == fftSize)
         {
-            std::fill (fftData.begin(), fftData.end(), SampleType (0));
-            std::copy (fifo.begin(), fifo.end(), fftData.begin());
-            nextFFTBlockReady.store (true, std::memory_order_release);
+            if (! nextFFTBlockReady.load (std::memory_order_acquire))
+            {
+                std::fill (fftData.begin(), fftData.end(), SampleType (0));
+                std::copy (fifo.begin(), fifo.end(), fftData.begin());
+                nextFFTBlockReady.store (true, std::memory_order_release);
+            }
+
+            fifoIndex = 0;
         }
 
-        fifoIndex = 0;
+        const int n = std::min (count, fftSize - fifoIndex);
+        std::copy (samples, samples + n, fifo.begin() + fifoIndex);
+        fifoIndex += n;
+        samples += n;
+        count -= n;
     }
-
-    fifo[(size_t) fifoIndex++] = sample;
 }
 
 template <typename SampleType>

@@ -28,6 +28,8 @@ public:
 
     // Audio thread: one store per sample; while a frame waits for the view, new frames are dropped.
     void pushNextSampleIntoFifo (SampleType sample) noexcept;
+    // Audio thread: the same for `count` samples in a row.
+    void pushSamples (const SampleType* samples, int count) noexcept;
 
     // Any thread: the display gain in decibels; the processor hands the output
     // volume over at every block. The next computed frame glides to it.

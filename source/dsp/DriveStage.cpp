@@ -34,36 +34,25 @@ void DriveStage::reset()
 
 void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
 {
-    // Local copies keep the ramps in registers: stepping the members through the
-    // buffers' stores would wait on memory at every step.
-    auto driveRamp = drive;
-    auto crossfadeRamp = crossfade;
-
     // The hard branch takes the first step of drive and crossfade, the soft branch
     // the second; stereo frames take the left channel's steps before the right's.
-    for (size_t i = 0; i < count; ++i)
-    {
-        for (size_t channel = 0; channel < numChannels; ++channel)
-        {
-            auto& curve = curves[channel];
-            curve.hardWeight[i] = crossfadeRamp.getNextValue();
-            curve.hardGain[i] = driveRamp.getNextValue();
-            curve.softWeight[i] = 1.0f - crossfadeRamp.getNextValue();
-            curve.softGain[i] = driveRamp.getNextValue();
-        }
-    }
+    const auto perFrame = 2 * numChannels;
 
-    drive = driveRamp;
-    crossfade = crossfadeRamp;
-
-    // Drive amounts become gains in a loop of their own, which the compiler
-    // vectorises: the division kept from the formula is slow one at a time.
+    crossfade.fill (steps.data(), perFrame * count);
     for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        for (auto* gains : { curves[channel].hardGain.data(), curves[channel].softGain.data() })
-            for (size_t i = 0; i < count; ++i)
-                gains[i] = driveGain (gains[i]);
-    }
+        for (size_t i = 0; i < count; ++i)
+        {
+            curves[channel].hardWeight[i] = steps[i * perFrame + 2 * channel];
+            curves[channel].softWeight[i] = 1.0f - steps[i * perFrame + 2 * channel + 1];
+        }
+
+    drive.fill (steps.data(), perFrame * count);
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        for (size_t i = 0; i < count; ++i)
+        {
+            curves[channel].hardGain[i] = driveGain (steps[i * perFrame + 2 * channel]);
+            curves[channel].softGain[i] = driveGain (steps[i * perFrame + 2 * channel + 1]);
+        }
 }
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/LinearRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -43,12 +45,14 @@ private:
 
     void fillCurves (size_t numChannels, size_t count) noexcept;
 
-    juce::SmoothedValue<float> drive;
-    juce::SmoothedValue<float> crossfade;
+    LinearRamp drive;
+    LinearRamp crossfade;
     float localMix = 1.0f;
     float onGain = 1.0f;
 
     std::array<Curve, 2> curves;
+    // One ramp's steps for a chunk: two per channel sample.
+    std::array<float, 4 * chunkLength> steps;
 
     double sampleRate = 0.0;
 };

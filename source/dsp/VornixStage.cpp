@@ -26,15 +26,12 @@ void VornixStage::reset()
 
 void VornixStage::fillGains (size_t numChannels, size_t count) noexcept
 {
-    // A local copy keeps the ramp in a register (see DriveStage::fillCurves).
-    auto ramp = amount;
-
     // Frame by frame, so left and right see consecutive steps of the amount ramp.
-    for (size_t i = 0; i < count; ++i)
-        for (size_t channel = 0; channel < numChannels; ++channel)
-            gains[channel][i] = 1.0f + ramp.getNextValue() * 9.0f / 100.0f;
+    amount.fill (steps.data(), numChannels * count);
 
-    amount = ramp;
+    for (size_t channel = 0; channel < numChannels; ++channel)
+        for (size_t i = 0; i < count; ++i)
+            gains[channel][i] = 1.0f + steps[i * numChannels + channel] * 9.0f / 100.0f;
 }
 
 void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context)

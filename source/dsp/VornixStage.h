@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/LinearRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -36,12 +38,14 @@ private:
 
     void fillGains (size_t numChannels, size_t count) noexcept;
 
-    juce::SmoothedValue<float> amount;
+    LinearRamp amount;
     float localMix = 1.0f;
     float onGain = 1.0f;
 
     // Per channel sample of one chunk: the gain in front of the fold.
     std::array<std::array<float, chunkLength>, 2> gains;
+    // The amount's steps for a chunk: one per channel sample.
+    std::array<float, 2 * chunkLength> steps;
 
     double sampleRate = 0.0;
 };

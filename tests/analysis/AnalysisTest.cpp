@@ -106,3 +106,26 @@ TEST (ScopeCapture, ProcessorWritesOnlyTheRingsOfItsChannels)
     }
     EXPECT_GT (ringZeroPeak, 0.05f);
 }
+
+// Points fall every decimation samples of the stream, however the host cuts it.
+TEST (ScopeCapture, PointsKeepTheirSpacingAcrossBlocksOfAnySize)
+{
+    vornix::ScopeCapture capture;
+    capture.setSampleRate (48000.0);
+    const int decimation = capture.getDecimation();
+
+    int position = 0;
+    for (const int size : { 1, 7, 9, 13, 100, 2, 512, 8, 3 })
+    {
+        juce::AudioBuffer<float> block (1, size);
+        for (int i = 0; i < size; ++i)
+            block.setSample (0, i, (float) (position + i));
+        capture.capture (block);
+        position += size;
+    }
+
+    const int points = (position + decimation - 1) / decimation;
+    for (int p = 0; p < points; ++p)
+        EXPECT_EQ (capture.point (0, p), (float) (p * decimation)) << "point " << p;
+    EXPECT_EQ (capture.point (0, points), 0.0f);
+}
