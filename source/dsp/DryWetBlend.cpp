@@ -1,5 +1,7 @@
 #include "dsp/DryWetBlend.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vornix
@@ -64,13 +66,26 @@ void DryWetBlend::mixWetSamples (juce::dsp::AudioBlock<float>& block, size_t dry
     const auto* dryFirst = dry.getReadPointer (0) + dryStart;
     const auto* drySecond = channels > 1 ? dry.getReadPointer (1) + dryStart : nullptr;
 
-    for (int i = 0; i < samples; ++i)
+    // A chunk of gains at a time; while they hold still, the same pair for every frame.
+    constexpr int chunk = 256;
+    std::array<float, chunk> dryGains, wetGains;
+
+    for (int start = 0; start < samples; start += chunk)
     {
-        const float d = dryGain.getNextValue();
-        const float w = wetGain.getNextValue();
-        first[i] = d * dryFirst[i] + w * first[i];
+        const int count = std::min (chunk, samples - start);
+        dryGain.fill (dryGains.data(), (size_t) count);
+        wetGain.fill (wetGains.data(), (size_t) count);
+
+        for (int i = start; i < start + count; ++i)
+        {
+            const float d = dryGains[(size_t) (i - start)];
+            const float w = wetGains[(size_t) (i - start)];
+            first[i] = d * dryFirst[i] + w * first[i];
+        }
+
         if (second != nullptr)
-            second[i] = d * drySecond[i] + w * second[i];
+            for (int i = start; i < start + count; ++i)
+                second[i] = dryGains[(size_t) (i - start)] * drySecond[i] + wetGains[(size_t) (i - start)] * second[i];
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/LinearRamp.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace vornix
@@ -34,7 +36,7 @@ public:
 
 private:
     juce::AudioBuffer<float> dry;
-    juce::SmoothedValue<float> dryGain { 1.0f }, wetGain { 0.0f };
+    LinearRamp dryGain { 1.0f }, wetGain { 0.0f };
     double rate = 0.0;
 };
 
