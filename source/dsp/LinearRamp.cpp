@@ -39,7 +39,8 @@ size_t LinearRamp::exactRun (float value, float increment) const noexcept
         return std::numeric_limits<size_t>::max();
 
     const double steps = std::floor (room / change) - 1.0;
-    return steps > 0.0 ? (size_t) std::min (steps, 1.0e9) : 0;
+    // Counts up to 2^24 are exact in float.
+    return steps > 0.0 ? (size_t) std::min (steps, 16777216.0) : 0;
 }
 
 void LinearRamp::fill (float* out, size_t count) noexcept
@@ -78,8 +79,10 @@ void LinearRamp::fill (float* out, size_t count) noexcept
         // The last step of a ramp lands on the target, not on a sum.
         const auto run = std::min ({ exactRun (third, increment), count - i, (size_t) (countdown - 1) });
 
-        for (size_t k = 0; k < run; ++k)
-            out[i + k] = third + (float) (k + 1) * increment;
+        // A 32-bit count converts to float in vector registers; the run is far shorter.
+        auto* runOut = out + i;
+        for (int k = 0; k < (int) run; ++k)
+            runOut[k] = third + (float) (k + 1) * increment;
 
         if (run > 0)
         {
