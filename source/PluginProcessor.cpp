@@ -6,6 +6,8 @@
 #include "gui/PluginEditor.h"
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 using vornix::ParameterTable;
 
@@ -78,6 +80,14 @@ namespace
     float cutoffAtFactor (float hz, float factor) noexcept { return hz / factor; }
     float delayTimeAtFactor (float milliseconds, float factor) noexcept { return milliseconds * factor / 1000.0f; }
     float sameAtAnyFactor (float value, float) noexcept { return value; }
+
+    // Whether a stage takes its LFO's target moves inside a block (and so runs the block in one go).
+    template <typename Stage, typename = void>
+    constexpr bool takesTargetMoves = false;
+
+    template <typename Stage>
+    constexpr bool takesTargetMoves<Stage, std::void_t<decltype (std::declval<Stage&>().process (
+        std::declval<const juce::dsp::ProcessContextReplacing<float>&>(), vornix::TargetMoves {}))>> = true;
 }
 
 // Indexed by LfoTarget, which is the LFO's index.
@@ -327,7 +337,11 @@ void QuorAudioPluginProcessor::processChain (juce::dsp::AudioBlock<float> block)
         if (on)
         {
             stage.setOnGain (1.0f);
-            runModulated (target, upsampled, [&stage] (juce::dsp::AudioBlock<float> piece) { stage.process (replacing (piece)); });
+
+            if constexpr (takesTargetMoves<std::decay_t<decltype (stage)>>)
+                processWithMoves (target, upsampled, stage);
+            else
+                runModulated (target, upsampled, [&stage] (juce::dsp::AudioBlock<float> piece) { stage.process (replacing (piece)); });
         }
         else
         {
@@ -381,6 +395,27 @@ void QuorAudioPluginProcessor::runModulated (LfoTarget target, juce::dsp::AudioB
         if ((plan.moves[index] & bit) != 0)
             modulationRoutes[lfo].apply (*this, plan.values[index][lfo]);
     });
+}
+
+template <typename Stage>
+void QuorAudioPluginProcessor::processWithMoves (LfoTarget target, juce::dsp::AudioBlock<float> block, Stage& stage) noexcept
+{
+    const auto lfo = (size_t) target;
+    const auto factor = block.getNumSamples() / (size_t) plan.length;
+    std::array<size_t, TickPlan::maxPieces> offsets;
+    std::array<float, TickPlan::maxPieces> values;
+    size_t count = 0;
+
+    for (size_t piece = 0; piece < (size_t) plan.numPieces; ++piece)
+    {
+        if ((plan.moves[piece] & (1u << lfo)) != 0)
+        {
+            offsets[count] = (size_t) plan.ends[piece] * factor;
+            values[count++] = plan.values[piece][lfo];
+        }
+    }
+
+    stage.process (replacing (block), vornix::TargetMoves (offsets.data(), values.data(), count));
 }
 
 void QuorAudioPluginProcessor::applyPlannedMoves (LfoTarget target) noexcept

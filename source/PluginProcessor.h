@@ -265,6 +265,9 @@ private:
     // `target` moves it in the plan, else piece by piece with each move after its piece.
     template <typename Process>
     void runModulated (LfoTarget target, juce::dsp::AudioBlock<float> block, Process&& process) noexcept;
+    // stage.process over the oversampled stretch in one go, with the plan's moves of its target.
+    template <typename Stage>
+    void processWithMoves (LfoTarget target, juce::dsp::AudioBlock<float> block, Stage& stage) noexcept;
     // The plan's moves of a target whose stage does not run, so its target still follows the LFO.
     void applyPlannedMoves (LfoTarget target) noexcept;
     void followEnvelope (const juce::dsp::AudioBlock<float>& block) noexcept;

@@ -32,7 +32,7 @@ void DriveStage::reset()
     stage::resetRamps (sampleRate, stage::rampSeconds, drive, crossfade);
 }
 
-void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
+void DriveStage::fillCurves (size_t numChannels, size_t start, size_t count, TargetMoves& driveMoves) noexcept
 {
     // The hard branch takes the first step of drive and crossfade, the soft branch
     // the second; stereo frames take the left channel's steps before the right's.
@@ -46,7 +46,14 @@ void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
             curves[channel].softWeight[i] = 1.0f - steps[i * perFrame + 2 * channel + 1];
         }
 
-    drive.fill (steps.data(), perFrame * count);
+    // A move starts its glide at its own frame.
+    for (size_t frame = 0; frame < count;)
+    {
+        const auto until = driveMoves.makeDue (start + frame, start + count, [this] (float v) { setDrive (v); }) - start;
+        drive.fill (steps.data() + frame * perFrame, perFrame * (until - frame));
+        frame = until;
+    }
+
     for (size_t channel = 0; channel < numChannels; ++channel)
         for (size_t i = 0; i < count; ++i)
         {
@@ -55,17 +62,25 @@ void DriveStage::fillCurves (size_t numChannels, size_t count) noexcept
         }
 }
 
-void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves driveMoves)
 {
+    auto makeRemainingMoves = [&] { driveMoves.makeRest ([this] (float v) { setDrive (v); }); };
+
     if (stage::skipWhenBypassed (context, drive))
+    {
+        makeRemainingMoves();
         return;
+    }
 
     auto& block = context.getOutputBlock();
     const auto numSamples = block.getNumSamples();
     const auto numChannels = block.getNumChannels();
 
     if (numChannels == 0)
+    {
+        makeRemainingMoves();
         return;
+    }
 
     // Stereo uses the exact tanh. Any other layout shapes channel 0 alone with the
     // rational approximant without range limiting, so loud inputs overshoot ±1;
@@ -79,11 +94,12 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
     for (size_t start = 0; start < numSamples; start += chunkLength)
     {
         const auto count = std::min (chunkLength, numSamples - start);
+        const bool moving = driveMoves.dueBefore (start + count);
 
-        if (drive.isSmoothing() || crossfade.isSmoothing() || ! curvesConstant)
+        if (drive.isSmoothing() || crossfade.isSmoothing() || moving || ! curvesConstant)
         {
-            const bool ramping = drive.isSmoothing() || crossfade.isSmoothing();
-            fillCurves (shapedChannels, ramping ? count : std::min (chunkLength, numSamples));
+            const bool ramping = drive.isSmoothing() || crossfade.isSmoothing() || moving;
+            fillCurves (shapedChannels, start, ramping ? count : std::min (chunkLength, numSamples - start), driveMoves);
             curvesConstant = ! ramping;
         }
 
@@ -96,6 +112,8 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
             VectorMath::driveInPlace (block.getChannelPointer (channel) + start, shape, count);
         }
     }
+
+    makeRemainingMoves();
 }
 
 } // namespace vornix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/LinearRamp.h"
+#include "dsp/TargetMoves.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -24,7 +25,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& setup);
     void reset();
-    void process (const juce::dsp::ProcessContextReplacing<float>& context);
+    /** Runs the block; the drive's target moves at the samples `driveMoves` gives. */
+    void process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves driveMoves = {});
 
     void setDrive (float newDrive) noexcept { drive.setTargetValue (newDrive); }
     void setCrossfade (float newCrossfade) noexcept { crossfade.setTargetValue (newCrossfade); }
@@ -43,7 +45,7 @@ private:
         std::array<float, chunkLength> hardGain, hardWeight, softGain, softWeight;
     };
 
-    void fillCurves (size_t numChannels, size_t count) noexcept;
+    void fillCurves (size_t numChannels, size_t start, size_t count, TargetMoves& driveMoves) noexcept;
 
     LinearRamp drive;
     LinearRamp crossfade;
