@@ -24,20 +24,31 @@ void VornixStage::reset()
     stage::resetRamps (sampleRate, stage::rampSeconds, amount);
 }
 
-void VornixStage::fillGains (size_t numChannels, size_t count) noexcept
+void VornixStage::fillGains (size_t numChannels, size_t start, size_t count, TargetMoves& amountMoves) noexcept
 {
-    // Frame by frame, so left and right see consecutive steps of the amount ramp.
-    amount.fill (steps.data(), numChannels * count);
+    // Frame by frame, so left and right see consecutive steps of the amount ramp;
+    // a move starts its glide at its own frame.
+    for (size_t frame = 0; frame < count;)
+    {
+        const auto until = amountMoves.makeDue (start + frame, start + count, [this] (float v) { setAmount (v); }) - start;
+        amount.fill (steps.data() + frame * numChannels, numChannels * (until - frame));
+        frame = until;
+    }
 
     for (size_t channel = 0; channel < numChannels; ++channel)
         for (size_t i = 0; i < count; ++i)
             gains[channel][i] = 1.0f + steps[i * numChannels + channel] * 9.0f / 100.0f;
 }
 
-void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves amountMoves)
 {
+    auto makeRemainingMoves = [&] { amountMoves.makeRest ([this] (float v) { setAmount (v); }); };
+
     if (stage::skipWhenBypassed (context, amount))
+    {
+        makeRemainingMoves();
         return;
+    }
 
     auto& block = context.getOutputBlock();
     const auto numSamples = block.getNumSamples();
@@ -51,17 +62,20 @@ void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& cont
     for (size_t start = 0; start < numSamples; start += chunkLength)
     {
         const auto count = std::min (chunkLength, numSamples - start);
+        const bool moving = amountMoves.dueBefore (start + count);
 
-        if (amount.isSmoothing() || ! gainsConstant)
+        if (amount.isSmoothing() || moving || ! gainsConstant)
         {
-            const bool ramping = amount.isSmoothing();
-            fillGains (numChannels, ramping ? count : std::min (chunkLength, numSamples));
+            const bool ramping = amount.isSmoothing() || moving;
+            fillGains (numChannels, start, ramping ? count : std::min (chunkLength, numSamples - start), amountMoves);
             gainsConstant = ! ramping;
         }
 
         for (size_t channel = 0; channel < numChannels; ++channel)
             VectorMath::foldInPlace (block.getChannelPointer (channel) + start, gains[channel].data(), localMix, onGain, count);
     }
+
+    makeRemainingMoves();
 }
 
 } // namespace vornix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/LinearRamp.h"
+#include "dsp/TargetMoves.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -24,7 +25,8 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& setup);
     void reset();
-    void process (const juce::dsp::ProcessContextReplacing<float>& context);
+    /** Runs the block; the amount's target moves at the samples `amountMoves` gives. */
+    void process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves amountMoves = {});
 
     void setAmount (float newAmount) noexcept { amount.setTargetValue (newAmount); }
     void setLocalMix (float newMix) noexcept { localMix = newMix; }
@@ -36,7 +38,7 @@ public:
 private:
     static constexpr size_t chunkLength = 256;
 
-    void fillGains (size_t numChannels, size_t count) noexcept;
+    void fillGains (size_t numChannels, size_t start, size_t count, TargetMoves& amountMoves) noexcept;
 
     LinearRamp amount;
     float localMix = 1.0f;
