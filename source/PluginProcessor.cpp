@@ -202,7 +202,7 @@ void QuorAudioPluginProcessor::startFromSettings()
     // settings' level instead of gliding up from the defaults of fresh objects.
     oversamplingIndex.store (requestedOversamplingIndex(), std::memory_order_relaxed);
     factorFade.reset();
-    transferParameters();
+    transferParameters (LfoTargets::set);
     blend.setSampleRate (preparedSampleRate * factor());
     blend.setWetProportion (wetProportion (envelopeValue.load (std::memory_order_relaxed)));
 
@@ -232,7 +232,7 @@ void QuorAudioPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     // are where playback starts, not where a glide from the old ones ends.
     if (startAtTargets.exchange (false, std::memory_order_relaxed))
         startFromSettings();
-    transferParameters();
+    transferParameters (LfoTargets::leave);
     readHostPosition();
 
     if (preparedSampleRate <= 0.0)
@@ -511,7 +511,7 @@ void QuorAudioPluginProcessor::switchOversamplingFactor() noexcept
     // The blend's ramp keeps its length in seconds at the new rate.
     blend.setSampleRate (preparedSampleRate * factor());
 
-    transferParameters();
+    transferParameters (LfoTargets::leave);
     applyLfoValues();
     factorFade.startFadeIn();
 }
@@ -542,9 +542,23 @@ void QuorAudioPluginProcessor::resetLfoPhase (int index)
         pendingPhaseResets.fetch_or (1u << index, std::memory_order_release);
 }
 
-void QuorAudioPluginProcessor::transferParameters() noexcept
+bool QuorAudioPluginProcessor::lfoMoves (LfoTarget target) const noexcept
+{
+    const auto& lfo = raw.lfo[(size_t) target];
+    return isOn (lfo.onSwitch) && read (lfo.amount) != 0.0f;
+}
+
+void QuorAudioPluginProcessor::transferParameters (LfoTargets lfoTargets) noexcept
 {
     using namespace vornix;
+
+    // A target an LFO moves keeps the LFO's value: setting the plain one in between
+    // would restart its glide at every host block, so the sound would depend on
+    // the host's block size.
+    const auto settable = [this, lfoTargets] (LfoTarget target)
+    {
+        return lfoTargets == LfoTargets::set || ! lfoMoves (target);
+    };
 
     // A new factor takes over once the current path has faded out.
     const int index = oversamplingIndex.load (std::memory_order_relaxed);
@@ -560,20 +574,24 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
         dcBlocker.setCutoff (dcCorner);
     dcBlocker.updateCoefficients();
 
-    transferFilter (highPass, rows.hpResonance, rows.hpCutoff, rows.hpMix);
+    transferFilter (highPass, rows.hpResonance, rows.hpCutoff, rows.hpMix, settable (LfoTarget::highPassCutoff));
 
-    driveStage.setDrive (read (rows.driveAmount));
+    if (settable (LfoTarget::drive))
+        driveStage.setDrive (read (rows.driveAmount));
     driveStage.setCrossfade (read (rows.crossfade));
     driveStage.setLocalMix (read (rows.driveMix));
 
-    vornixStage.setAmount (read (rows.vornixAmount));
+    if (settable (LfoTarget::vornixAmount))
+        vornixStage.setAmount (read (rows.vornixAmount));
     vornixStage.setLocalMix (read (rows.vornixMix));
 
-    crushStage.setAmount (read (rows.crushAmount));
+    if (settable (LfoTarget::crushAmount))
+        crushStage.setAmount (read (rows.crushAmount));
     crushStage.setLocalMix (read (rows.crushMix));
     crushStage.setOversamplingIndex (index);
 
-    delayStage.setDelayTime (delayTimeAtFactor (read (rows.delayTime), n));
+    if (settable (LfoTarget::delayTime))
+        delayStage.setDelayTime (delayTimeAtFactor (read (rows.delayTime), n));
     const double rampLength = (double) (read (rows.tapeWarble) * n);
     if (rampLength != delayStage.getRampLength())
         delayStage.setRampLength (rampLength);
@@ -588,18 +606,19 @@ void QuorAudioPluginProcessor::transferParameters() noexcept
     // to the plain form a hundredfold. Neither the cutoff nor its LFO pass the top
     // of the parameter's range.
     lowPass.setHighestCutoff (cutoffAtFactor (rows.lpCutoff->maximum, n));
-    transferFilter (lowPass, rows.lpResonance, rows.lpCutoff, rows.lpMix);
+    transferFilter (lowPass, rows.lpResonance, rows.lpCutoff, rows.lpMix, settable (LfoTarget::lowPassCutoff));
 
     widthStage.setWidth (read (rows.stereoWidth));
     outputGain.setGain (read (rows.outputVolume));
-    effectAmount = read (rows.fxAmount);
+    if (settable (LfoTarget::effectAmount))
+        effectAmount = read (rows.fxAmount);
     analyser.setDisplayGain (read (rows.outputVolume));
 
     transferLfoSettings();
 }
 
 void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance,
-                                               const RawValue* cutoff, const RawValue* mix) noexcept
+                                               const RawValue* cutoff, const RawValue* mix, bool setCutoff) noexcept
 {
     filter.updateCoefficients();
 
@@ -607,7 +626,7 @@ void QuorAudioPluginProcessor::transferFilter (vornix::ResonantFilter& filter, c
         filter.setResonance (read (resonance));
 
     const float target = cutoffAtFactor (read (cutoff), factor());
-    if (filter.getCutoff() != target)
+    if (filter.getCutoff() != target && setCutoff)
         filter.setCutoff (target);
 
     filter.updateCoefficients();
@@ -703,12 +722,9 @@ void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
 
         for (int k = 0; k < vornix::numLfos; ++k)
         {
-            const auto& lfo = raw.lfo[(size_t) k];
-            const float amount = read (lfo.amount);
-
-            if (isOn (lfo.onSwitch) && amount != 0.0f)
+            if (lfoMoves ((LfoTarget) k))
             {
-                plan.values[piece][(size_t) k] = modulatedValue (k, amount);
+                plan.values[piece][(size_t) k] = modulatedValue (k, read (raw.lfo[(size_t) k].amount));
                 plan.moves[piece] |= 1u << k;
             }
             else
@@ -724,13 +740,8 @@ void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
 void QuorAudioPluginProcessor::applyLfoValues() noexcept
 {
     for (int k = 0; k < vornix::numLfos; ++k)
-    {
-        const auto& lfo = raw.lfo[(size_t) k];
-        const float amount = read (lfo.amount);
-
-        if (isOn (lfo.onSwitch) && amount != 0.0f)
-            modulationRoutes[(size_t) k].apply (*this, modulatedValue (k, amount));
-    }
+        if (lfoMoves ((LfoTarget) k))
+            modulationRoutes[(size_t) k].apply (*this, modulatedValue (k, read (raw.lfo[(size_t) k].amount)));
 }
 
 float QuorAudioPluginProcessor::modulatedValue (int lfo, float amount) const noexcept

@@ -220,13 +220,17 @@ private:
     }
 
     void carryOutRequests() noexcept;
-    void transferParameters() noexcept;
+    // Whether the transfer sets the targets the LFOs move too (their plain values).
+    enum class LfoTargets { set, leave };
+    void transferParameters (LfoTargets lfoTargets) noexcept;
+    bool lfoMoves (LfoTarget target) const noexcept;
     // Clears the chain and starts every smoother at the current settings.
     void startFromSettings();
     // Set by prepare and reset: the first block starts the smoothers at the settings of
     // that moment, since hosts often restore a project between prepare and playback.
     std::atomic<bool> startAtTargets { false };
-    void transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance, const RawValue* cutoff, const RawValue* mix) noexcept;
+    void transferFilter (vornix::ResonantFilter& filter, const RawValue* resonance, const RawValue* cutoff, const RawValue* mix,
+                         bool setCutoff) noexcept;
     void transferLfoSettings() noexcept;
     void readHostPosition() noexcept;
     void applyLfoValues() noexcept;

@@ -219,6 +219,34 @@ TEST (Chain, ModulationDoesNotDependOnTheHostBlockSize)
     }
 }
 
+// An LFO's target glides from tick to tick; a host block boundary must not restart
+// that glide (by setting the plain value in between), or a delay-time LFO bends
+// the repeats differently at every block size.
+TEST (Chain, LfoGlidesDoNotRestartAtHostBlocks)
+{
+    auto render = [] (int block)
+    {
+        QuorAudioPluginProcessor processor;
+        setRaw (processor, "mix_parameter", 100.0f);
+        setRaw (processor, "delay_time", 250.0f);
+        setRaw (processor, "lfo4_switch", 1.0f);
+        setRaw (processor, "lfo4_amount", 0.7f);
+        setRaw (processor, "lfo4", 3.0f);
+        setRaw (processor, "oversampling_parameter", 1.0f);
+        return renderChannel0 (processor, block, 48000);
+    };
+
+    const auto reference = render (10);
+    for (const int block : { 333, 512 })
+    {
+        const auto other = render (block);
+        float worst = 0.0f;
+        for (size_t i = 0; i < reference.size(); ++i)
+            worst = std::max (worst, std::abs (other[i] - reference[i]));
+        EXPECT_EQ (worst, 0.0f) << "blocks of " << block;
+    }
+}
+
 TEST (Chain, ChangingTheFactorWhilePlayingDoesNotClick)
 {
     // A 200 Hz sine moves by at most 0.013 a sample; a jump between the paths shows as a far larger step.
