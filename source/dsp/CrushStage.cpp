@@ -1,5 +1,6 @@
 #include "dsp/CrushStage.h"
 
+#include "dsp/BinadeRun.h"
 #include "dsp/StageHelpers.h"
 
 #include <cmath>
@@ -107,9 +108,98 @@ void CrushStage::updateIncrement (float amountValue) noexcept
     incrementIndex = oversamplingIndex;
 }
 
+size_t CrushStage::framesBeforeCapture (float& position, size_t maxFrames) const noexcept
+{
+    // Step by step as the plain loop does; once three steps in a row stay in one
+    // binade, the phase goes on by the same rounded increment until near the
+    // binade's edge, so that stretch is one jump (see BinadeRun).
+    size_t frames = 0;
+    int inBinade = 0;
+    float last = position, beforeLast = position;
+
+    while (frames < maxFrames)
+    {
+        position = static_cast<float> (static_cast<double> (position) + increment);
+
+        if (position >= 1.0f)
+            return frames;
+
+        ++frames;
+        inBinade = inBinade > 0 && BinadeRun::sameBinade (last, position) ? inBinade + 1 : 1;
+        beforeLast = last;
+        last = position;
+
+        if (inBinade < 3)
+            continue;
+
+        // Below 1 the binade's top is at most 1, so no step of the jump captures.
+        const auto step = last - beforeLast;
+        const auto run = std::min (BinadeRun::stepsWithin (last, step), maxFrames - frames);
+        position = last + static_cast<float> (run) * step;
+        frames += run;
+        inBinade = 0;
+        last = position;
+    }
+
+    return frames;
+}
+
+template <size_t numChannels>
+void CrushStage::crushSteady (float* const* channels, size_t numSamples) noexcept
+{
+    const auto mix = localMix;
+    const auto gain = onGain;
+    auto position = phase;
+    auto holding = held;
+
+    for (size_t i = 0; i < numSamples;)
+    {
+        const auto capture = i + framesBeforeCapture (position, numSamples - i);
+
+        // Frames up to the capture hold their values: vectorised per channel.
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = channels[channel];
+            const auto hold = holding[channel];
+            for (size_t k = i; k < capture; ++k)
+                samples[k] = ((1.0f - mix) * samples[k] + hold) * gain;
+        }
+
+        if (capture == numSamples)
+            break;
+
+        position -= 1.0f;
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+        {
+            auto& sample = channels[channel][capture];
+            holding[channel] = quantise (sample) * mix;
+            sample = ((1.0f - mix) * sample + holding[channel]) * gain;
+        }
+
+        i = capture + 1;
+    }
+
+    phase = position;
+    held = holding;
+}
+
 template <size_t numChannels>
 void CrushStage::crush (float* const* channels, size_t numSamples) noexcept
 {
+    // A steady amount keeps one increment, and captures a few frames apart or more
+    // are found by jumps of the phase instead of a step per frame.
+    if (! amount.isSmoothing())
+    {
+        updateIncrement (amount.getTargetValue());
+
+        if (increment < 0.25)
+        {
+            crushSteady<numChannels> (channels, numSamples);
+            return;
+        }
+    }
+
     const auto mix = localMix;
     const auto gain = onGain;
 

@@ -43,6 +43,11 @@ private:
 
     template <size_t numChannels>
     void crush (float* const* channels, size_t numSamples) noexcept;
+    template <size_t numChannels>
+    void crushSteady (float* const* channels, size_t numSamples) noexcept;
+    // Moves the phase on frame by frame until a frame captures (the phase then at or
+    // above 1) or maxFrames have passed; returns the frames before the capturing one.
+    size_t framesBeforeCapture (float& position, size_t maxFrames) const noexcept;
 
     juce::SmoothedValue<float> amount { 1.0f };
     // Mix and on-gain have no ramp.

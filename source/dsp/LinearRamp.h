@@ -27,11 +27,6 @@ public:
 
     /** out[0 .. count) = the next `count` values of getNextValue(). */
     void fill (float* out, size_t count) noexcept;
-
-private:
-    // How many further steps from `value` are sure to add exactly `increment`;
-    // 0 when that cannot be told.
-    size_t exactRun (float value, float increment) const noexcept;
 };
 
 } // namespace vornix

@@ -241,6 +241,52 @@ TEST (StageEquivalence, CrushMatchesItsScalarReferenceAndCapturesOnTheSameFrames
     }
 }
 
+// A steady amount's phase moves by jumps where the plain loop steps; a jump off by
+// the last bit of the phase would only rarely move a capture, but such errors
+// add up over many cycles. Ten seconds of steady amounts at every factor, with an
+// input that differs on every frame, must capture on the same frames throughout.
+TEST (StageEquivalence, CrushKeepsItsCaptureFramesOverLongSteadyStretches)
+{
+    for (int factorIndex = 0; factorIndex < numFactors; ++factorIndex)
+    {
+        for (const float amount : { 3.0f, 31.0f, 50.0f, 77.0f, 99.0f })
+        {
+            SCOPED_TRACE ("factor index " + std::to_string (factorIndex) + ", amount " + std::to_string (amount));
+            const double rate = baseRate * (1 << factorIndex);
+            const juce::dsp::ProcessSpec spec { rate, 8192, 1 };
+            vornix::CrushStage ours;
+            vornix::reference::CrushStage theirs;
+            ours.prepare (spec);
+            theirs.prepare (spec);
+            ours.setOversamplingIndex (factorIndex);
+            theirs.setOversamplingIndex (factorIndex);
+            ours.setAmount (amount);
+            theirs.setAmount (amount);
+            ours.setLocalMix (1.0f);
+            theirs.setLocalMix (1.0f);
+            ours.setOnGain (1.0f);
+            theirs.setOnGain (1.0f);
+            ours.reset();
+            theirs.reset();
+
+            juce::AudioBuffer<float> a (1, 8192), b (1, 8192);
+            size_t differing = 0;
+            for (int frame = 0; frame < (int) (10.0 * rate); frame += 8192)
+            {
+                for (int i = 0; i < 8192; ++i)
+                    a.setSample (0, i, (float) ((frame + i) % 1000003) * 9.0e-7f - 0.45f);
+                b.makeCopyOf (a);
+                juce::dsp::AudioBlock<float> blockA (a), blockB (b);
+                ours.process (juce::dsp::ProcessContextReplacing<float> (blockA));
+                theirs.process (juce::dsp::ProcessContextReplacing<float> (blockB));
+                for (int i = 0; i < 8192; ++i)
+                    differing += a.getSample (0, i) != b.getSample (0, i) ? 1 : 0;
+            }
+            EXPECT_EQ (differing, 0u);
+        }
+    }
+}
+
 TEST (StageEquivalence, DelayMatchesItsScalarReference)
 {
     struct DelayCase

@@ -1,0 +1,44 @@
+#include "dsp/BinadeRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vornix
+{
+
+bool BinadeRun::sameBinade (float a, float b) noexcept
+{
+    return std::signbit (a) == std::signbit (b) && std::ilogb (a) == std::ilogb (b);
+}
+
+size_t BinadeRun::stepsWithin (float value, float increment) noexcept
+{
+    constexpr double mostSteps = 16777216.0;
+
+    // Near zero the spacing shrinks without end (and subnormals have no binade).
+    if (! (std::abs (value) >= std::numeric_limits<float>::min() * 16.0f))
+        return 0;
+
+    const double magnitude = std::abs ((double) value);
+    const int exponent = std::ilogb (value);
+    const double low = std::ldexp (1.0, exponent), high = 2.0 * low;
+    const double spacing = std::ldexp (1.0, exponent - std::numeric_limits<float>::digits + 1);
+
+    // Moving away from zero or towards it; every exact sum must stay clear of the
+    // binade's edges by more than a spacing, where rounding would change its grid.
+    const double change = std::abs ((double) increment);
+    const bool growing = (increment > 0.0f) == (value > 0.0f);
+    const double room = growing ? high - magnitude - 3.0 * spacing : magnitude - low - 3.0 * spacing;
+
+    if (room <= 0.0)
+        return 0;
+
+    if (change == 0.0)
+        return (size_t) mostSteps;
+
+    const double steps = std::floor (room / change) - 1.0;
+    return steps > 0.0 ? (size_t) std::min (steps, mostSteps) : 0;
+}
+
+} // namespace vornix
