@@ -2,14 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vornix
 {
 
+namespace
+{
+    // Sign and exponent fields of a float: equal for two floats in one binade.
+    // Read from the bits, as the maths library's ilogb and ldexp cost a call each
+    // and these run once per run of steps.
+    std::uint32_t signAndExponent (float x) noexcept
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &x, sizeof bits);
+        return bits >> 23;
+    }
+
+    double powerOfTwo (int exponent) noexcept
+    {
+        const auto bits = static_cast<std::uint64_t> (exponent + 1023) << 52;
+        double value = 0.0;
+        std::memcpy (&value, &bits, sizeof value);
+        return value;
+    }
+}
+
 bool BinadeRun::sameBinade (float a, float b) noexcept
 {
-    return std::signbit (a) == std::signbit (b) && std::ilogb (a) == std::ilogb (b);
+    return signAndExponent (a) == signAndExponent (b);
 }
 
 size_t BinadeRun::stepsWithin (float value, float increment) noexcept
@@ -21,9 +44,9 @@ size_t BinadeRun::stepsWithin (float value, float increment) noexcept
         return 0;
 
     const double magnitude = std::abs ((double) value);
-    const int exponent = std::ilogb (value);
-    const double low = std::ldexp (1.0, exponent), high = 2.0 * low;
-    const double spacing = std::ldexp (1.0, exponent - std::numeric_limits<float>::digits + 1);
+    const int exponent = (int) (signAndExponent (value) & 0xffu) - 127;
+    const double low = powerOfTwo (exponent), high = 2.0 * low;
+    const double spacing = powerOfTwo (exponent - std::numeric_limits<float>::digits + 1);
 
     // Moving away from zero or towards it; every exact sum must stay clear of the
     // binade's edges by more than a spacing, where rounding would change its grid.
