@@ -1,9 +1,11 @@
 #include "dsp/ResonantFilter.h"
 
 #include "dsp/StageHelpers.h"
+#include "dsp/StateSpaceKernel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace vornix
 {
@@ -388,12 +390,26 @@ void ResonantFilter::run (const juce::dsp::AudioBlock<float>& block, size_t numC
         auto leftState1 = static_cast<State> (s1[channel]), leftState2 = static_cast<State> (s2[channel]);
         auto rightState1 = static_cast<State> (s1[channel + 1]), rightState2 = static_cast<State> (s2[channel + 1]);
 
-        for (size_t i = 0; i < numSamples; ++i)
+        if constexpr (std::is_same_v<Recursion, StateSpace>)
         {
-            const auto xLeft = left[i];
-            const auto xRight = right[i];
-            left[i] = gain * ((1.0f - mix) * xLeft) + filter.step (xLeft * mix, leftState1, leftState2);
-            right[i] = gain * ((1.0f - mix) * xRight) + filter.step (xRight * mix, rightState1, rightState2);
+            const StateSpaceKernel::Coefficients k { filter.a11, filter.a12, filter.a21, filter.a22,
+                                                     filter.b1, filter.b2, filter.c1, filter.c2, filter.d };
+            double states[4] { leftState1, leftState2, rightState1, rightState2 };
+            StateSpaceKernel::runPair (left, right, numSamples, k, states, mix, gain);
+            leftState1 = states[0];
+            leftState2 = states[1];
+            rightState1 = states[2];
+            rightState2 = states[3];
+        }
+        else
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const auto xLeft = left[i];
+                const auto xRight = right[i];
+                left[i] = gain * ((1.0f - mix) * xLeft) + filter.step (xLeft * mix, leftState1, leftState2);
+                right[i] = gain * ((1.0f - mix) * xRight) + filter.step (xRight * mix, rightState1, rightState2);
+            }
         }
 
         clearIfNonFinite (leftState1, leftState2);
