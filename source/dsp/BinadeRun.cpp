@@ -60,8 +60,10 @@ size_t BinadeRun::stepsWithin (float value, float increment) noexcept
     if (change == 0.0)
         return (size_t) mostSteps;
 
-    const double steps = std::floor (room / change) - 1.0;
-    return steps > 0.0 ? (size_t) std::min (steps, mostSteps) : 0;
+    // The quotient is positive, so truncation is its floor (without a library call).
+    const double quotient = std::min (room / change, mostSteps + 1.0);
+    const auto steps = static_cast<long long> (quotient) - 1;
+    return steps > 0 ? static_cast<size_t> (steps) : 0;
 }
 
 } // namespace vornix
