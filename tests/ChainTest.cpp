@@ -2,6 +2,8 @@
 #include "ProcessorFixture.h"
 #include "state/FactoryPresets.h"
 
+#include <vector>
+
 using namespace vornix::test;
 
 namespace
@@ -101,34 +103,6 @@ TEST (Chain, OutputDoesNotDependOnTheHostBlockSize)
     EXPECT_LT (worst, 1.0e-5f);
 }
 
-// Host blocks that are whole numbers of control ticks (10 samples) cut the chain at
-// the same samples, so the output is the same to the bit, the output compressor's
-// hand-over of its last sample from channel to channel included: with the delay's
-// repeats on top of the drive it works, and would move by up to 5e-3 if it ran
-// whole host blocks.
-TEST (Chain, HostBlocksOfWholeTicksGiveTheSameOutputToTheBit)
-{
-    auto render = [] (int block)
-    {
-        QuorAudioPluginProcessor processor;
-        setRaw (processor, "mix_parameter", 100.0f);
-        setRaw (processor, "drive_parameter", 60.0f);
-        setRaw (processor, "delay_time", 250.0f);
-        setRaw (processor, "lfo4_switch", 1.0f);
-        setRaw (processor, "lfo4_amount", 0.7f);
-        setRaw (processor, "lfo4", 3.0f);
-        setRaw (processor, "oversampling_parameter", 1.0f);
-        return renderChannel0 (processor, block, 48000);
-    };
-
-    const auto a = render (40);
-    const auto b = render (400);
-    size_t differing = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        differing += a[i] != b[i] ? 1 : 0;
-    EXPECT_EQ (differing, 0u);
-}
-
 TEST (Chain, EveryFactorKeepsATonePassingAtItsLevel)
 {
     // With every stage neutral the chain is a pair of gentle filters: a 1 kHz tone
@@ -219,31 +193,54 @@ TEST (Chain, ModulationDoesNotDependOnTheHostBlockSize)
     }
 }
 
-// An LFO's target glides from tick to tick; a host block boundary must not restart
-// that glide (by setting the plain value in between), or a delay-time LFO bends
-// the repeats differently at every block size.
-TEST (Chain, LfoGlidesDoNotRestartAtHostBlocks)
+// With a delay-time LFO at 2x the output is the same to the bit whatever the
+// host's block size:
+// - the LFO's glide from tick to tick must not restart at a host block (by the
+//   plain value being set in between), or the repeats bend differently;
+// - with the drive on, the output compressor works; its two channels hand one
+//   detector sample on to each other at the end of each piece the chain runs,
+//   so it must run the pieces between control ticks (every 10 samples), not
+//   whole host blocks, or it moves by up to 5e-3. Host block ends cut pieces
+//   too, so there the block sizes are whole numbers of ticks.
+TEST (Chain, LfoGlidesAndTheCompressorDoNotDependOnTheHostBlockSize)
 {
-    auto render = [] (int block)
+    struct Case
     {
-        QuorAudioPluginProcessor processor;
-        setRaw (processor, "mix_parameter", 100.0f);
-        setRaw (processor, "delay_time", 250.0f);
-        setRaw (processor, "lfo4_switch", 1.0f);
-        setRaw (processor, "lfo4_amount", 0.7f);
-        setRaw (processor, "lfo4", 3.0f);
-        setRaw (processor, "oversampling_parameter", 1.0f);
-        return renderChannel0 (processor, block, 48000);
+        const char* name;
+        float drive;
+        int referenceBlock;
+        std::vector<int> otherBlocks;
     };
 
-    const auto reference = render (10);
-    for (const int block : { 333, 512 })
+    const Case cases[] = {
+        { "glide", 0.0f, 10, { 333, 512 } },
+        { "compressor at work", 60.0f, 40, { 400 } },
+    };
+
+    for (const auto& c : cases)
     {
-        const auto other = render (block);
-        float worst = 0.0f;
-        for (size_t i = 0; i < reference.size(); ++i)
-            worst = std::max (worst, std::abs (other[i] - reference[i]));
-        EXPECT_EQ (worst, 0.0f) << "blocks of " << block;
+        auto render = [&c] (int block)
+        {
+            QuorAudioPluginProcessor processor;
+            setRaw (processor, "mix_parameter", 100.0f);
+            setRaw (processor, "drive_parameter", c.drive);
+            setRaw (processor, "delay_time", 250.0f);
+            setRaw (processor, "lfo4_switch", 1.0f);
+            setRaw (processor, "lfo4_amount", 0.7f);
+            setRaw (processor, "lfo4", 3.0f);
+            setRaw (processor, "oversampling_parameter", 1.0f);
+            return renderChannel0 (processor, block, 48000);
+        };
+
+        const auto reference = render (c.referenceBlock);
+        for (const int block : c.otherBlocks)
+        {
+            const auto other = render (block);
+            size_t differing = 0;
+            for (size_t i = 0; i < reference.size(); ++i)
+                differing += other[i] != reference[i] ? 1 : 0;
+            EXPECT_EQ (differing, 0u) << c.name << ", blocks of " << block;
+        }
     }
 }
 
