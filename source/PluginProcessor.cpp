@@ -380,9 +380,8 @@ template <typename Process>
 void QuorAudioPluginProcessor::runModulated (LfoTarget target, juce::dsp::AudioBlock<float> block, Process&& process) noexcept
 {
     const auto lfo = (size_t) target;
-    const auto bit = 1u << lfo;
 
-    if ((plan.moving & bit) == 0)
+    if (! plan.movesAnywhere (target))
     {
         process (block);
         return;
@@ -392,15 +391,14 @@ void QuorAudioPluginProcessor::runModulated (LfoTarget target, juce::dsp::AudioB
     {
         process (piece);
 
-        if ((plan.moves[index] & bit) != 0)
-            modulationRoutes[lfo].apply (*this, plan.values[index][lfo]);
+        if (plan.moves (index, target))
+            modulationRoutes[lfo].apply (*this, plan.value (index, target));
     });
 }
 
 template <typename Stage>
 void QuorAudioPluginProcessor::processWithMoves (LfoTarget target, juce::dsp::AudioBlock<float> block, Stage& stage) noexcept
 {
-    const auto lfo = (size_t) target;
     const auto factor = block.getNumSamples() / (size_t) plan.length;
     std::array<size_t, TickPlan::maxPieces> offsets;
     std::array<float, TickPlan::maxPieces> values;
@@ -408,10 +406,10 @@ void QuorAudioPluginProcessor::processWithMoves (LfoTarget target, juce::dsp::Au
 
     for (size_t piece = 0; piece < (size_t) plan.numPieces; ++piece)
     {
-        if ((plan.moves[piece] & (1u << lfo)) != 0)
+        if (plan.moves (piece, target))
         {
             offsets[count] = (size_t) plan.ends[piece] * factor;
-            values[count++] = plan.values[piece][lfo];
+            values[count++] = plan.value (piece, target);
         }
     }
 
@@ -420,11 +418,14 @@ void QuorAudioPluginProcessor::processWithMoves (LfoTarget target, juce::dsp::Au
 
 void QuorAudioPluginProcessor::applyPlannedMoves (LfoTarget target) noexcept
 {
-    const auto lfo = (size_t) target;
-
-    for (size_t piece = 0; piece < (size_t) plan.numPieces; ++piece)
-        if ((plan.moves[piece] & (1u << lfo)) != 0)
-            modulationRoutes[lfo].apply (*this, plan.values[piece][lfo]);
+    for (auto piece = (size_t) plan.numPieces; piece-- > 0;)
+    {
+        if (plan.moves (piece, target))
+        {
+            modulationRoutes[(size_t) target].apply (*this, plan.value (piece, target));
+            return;
+        }
+    }
 }
 
 void QuorAudioPluginProcessor::mixWetPieces (juce::dsp::AudioBlock<float>& upsampled) noexcept
@@ -438,10 +439,8 @@ void QuorAudioPluginProcessor::mixWetPieces (juce::dsp::AudioBlock<float>& upsam
 
     for (size_t piece = 0, from = 0; piece < (size_t) plan.numPieces; ++piece)
     {
-        const bool moves = (plan.moves[piece] & (1u << lfo)) != 0;
-
-        if (moves)
-            modulationRoutes[lfo].apply (*this, plan.values[piece][lfo]);
+        if (plan.moves (piece, LfoTarget::effectAmount))
+            modulationRoutes[lfo].apply (*this, plan.value (piece, LfoTarget::effectAmount));
 
         const auto next = wetProportion (plan.envelopes[piece]);
         const bool last = piece + 1 == (size_t) plan.numPieces;
@@ -713,7 +712,7 @@ void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
         const auto piece = (size_t) plan.numPieces++;
         plan.length += length;
         plan.ends[piece] = plan.length;
-        plan.moves[piece] = 0;
+        plan.moveBits[piece] = 0;
 
         if (lfos.countTicks (length) == 0)
             continue;
@@ -725,7 +724,7 @@ void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
             if (lfoMoves ((LfoTarget) k))
             {
                 plan.values[piece][(size_t) k] = modulatedValue (k, read (raw.lfo[(size_t) k].amount));
-                plan.moves[piece] |= 1u << k;
+                plan.moveBits[piece] |= 1u << k;
             }
             else
             {
@@ -733,7 +732,7 @@ void QuorAudioPluginProcessor::planControlTicks (int maximumLength) noexcept
             }
         }
 
-        plan.moving |= plan.moves[piece];
+        plan.moving |= plan.moveBits[piece];
     }
 }
 

@@ -253,10 +253,14 @@ private:
         // Per piece: its end in host samples from the stretch's start, the LFOs
         // whose targets move after it and where to, and the envelope at its end.
         std::array<int, maxPieces> ends {};
-        std::array<unsigned, maxPieces> moves {};
+        std::array<unsigned, maxPieces> moveBits {};
         std::array<std::array<float, vornix::numLfos>, maxPieces> values {};
         std::array<float, maxPieces> envelopes {};
         float envelopeBefore = 0.0f;
+
+        bool movesAnywhere (LfoTarget target) const noexcept { return (moving & (1u << (unsigned) target)) != 0; }
+        bool moves (size_t piece, LfoTarget target) const noexcept { return (moveBits[piece] & (1u << (unsigned) target)) != 0; }
+        float value (size_t piece, LfoTarget target) const noexcept { return values[piece][(size_t) target]; }
     };
     TickPlan plan;
 
@@ -272,7 +276,8 @@ private:
     // stage.process over the oversampled stretch in one go, with the plan's moves of its target.
     template <typename Stage>
     void processWithMoves (LfoTarget target, juce::dsp::AudioBlock<float> block, Stage& stage) noexcept;
-    // The plan's moves of a target whose stage does not run, so its target still follows the LFO.
+    // The plan's last move of a target whose stage does not run, so its target still
+    // follows the LFO (a smoother's target is all the earlier moves would leave).
     void applyPlannedMoves (LfoTarget target) noexcept;
     void followEnvelope (const juce::dsp::AudioBlock<float>& block) noexcept;
     void mixWetPieces (juce::dsp::AudioBlock<float>& upsampled) noexcept;

@@ -66,4 +66,12 @@ size_t BinadeRun::stepsWithin (float value, float increment) noexcept
     return steps > 0 ? static_cast<size_t> (steps) : 0;
 }
 
+size_t BinadeRun::Steps::record (float value) noexcept
+{
+    inBinade = inBinade > 0 && sameBinade (last, value) ? inBinade + 1 : 1;
+    beforeLast = last;
+    last = value;
+    return inBinade < 3 ? 0 : stepsWithin (last, increment());
+}
+
 } // namespace vornix

@@ -24,6 +24,32 @@ namespace BinadeRun
         zero, where the grid keeps shrinking. At most 2^24, so k converts to float
         exactly. */
     size_t stepsWithin (float value, float increment) noexcept;
+
+    /** Follows a value stepped one at a time and says when it may jump: once
+        three stepped values in a row lie in one binade, the last two show the
+        increment every further step in that binade adds. */
+    class Steps
+    {
+    public:
+        explicit Steps (float start) noexcept : last (start), beforeLast (start) {}
+
+        /** Records the value a step gave; returns how many further steps are sure
+            to add exactly increment() (0 while that cannot be told). */
+        size_t record (float value) noexcept;
+
+        float increment() const noexcept { return last - beforeLast; }
+
+        /** After a jump to `value`: stepping one at a time again. */
+        void jumpedTo (float value) noexcept
+        {
+            inBinade = 0;
+            last = value;
+        }
+
+    private:
+        int inBinade = 0;
+        float last, beforeLast;
+    };
 }
 
 } // namespace vornix

@@ -110,12 +110,11 @@ void CrushStage::updateIncrement (float amountValue) noexcept
 
 size_t CrushStage::framesBeforeCapture (float& position, size_t maxFrames) const noexcept
 {
-    // Step by step as the plain loop does; once three steps in a row stay in one
-    // binade, the phase goes on by the same rounded increment until near the
-    // binade's edge, so that stretch is one jump (see BinadeRun).
+    // Step by step as the plain loop does; once the steps may jump (see BinadeRun),
+    // the phase goes on by the same rounded increment until near the binade's edge
+    // in one addition.
     size_t frames = 0;
-    int inBinade = 0;
-    float last = position, beforeLast = position;
+    BinadeRun::Steps steps (position);
 
     while (frames < maxFrames)
     {
@@ -125,20 +124,16 @@ size_t CrushStage::framesBeforeCapture (float& position, size_t maxFrames) const
             return frames;
 
         ++frames;
-        inBinade = inBinade > 0 && BinadeRun::sameBinade (last, position) ? inBinade + 1 : 1;
-        beforeLast = last;
-        last = position;
-
-        if (inBinade < 3)
-            continue;
 
         // Below 1 the binade's top is at most 1, so no step of the jump captures.
-        const auto step = last - beforeLast;
-        const auto run = std::min (BinadeRun::stepsWithin (last, step), maxFrames - frames);
-        position = last + static_cast<float> (run) * step;
-        frames += run;
-        inBinade = 0;
-        last = position;
+        const auto run = std::min (steps.record (position), maxFrames - frames);
+
+        if (run > 0)
+        {
+            position += static_cast<float> (run) * steps.increment();
+            frames += run;
+            steps.jumpedTo (position);
+        }
     }
 
     return frames;

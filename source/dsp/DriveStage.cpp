@@ -47,12 +47,7 @@ void DriveStage::fillCurves (size_t numChannels, size_t start, size_t count, Tar
         }
 
     // A move starts its glide at its own frame.
-    for (size_t frame = 0; frame < count;)
-    {
-        const auto until = driveMoves.makeDue (start + frame, start + count, [this] (float v) { setDrive (v); }) - start;
-        drive.fill (steps.data() + frame * perFrame, perFrame * (until - frame));
-        frame = until;
-    }
+    drive.fill (steps.data(), start, count, perFrame, driveMoves);
 
     for (size_t channel = 0; channel < numChannels; ++channel)
         for (size_t i = 0; i < count; ++i)
@@ -64,11 +59,9 @@ void DriveStage::fillCurves (size_t numChannels, size_t start, size_t count, Tar
 
 void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves driveMoves)
 {
-    auto makeRemainingMoves = [&] { driveMoves.makeRest ([this] (float v) { setDrive (v); }); };
-
     if (stage::skipWhenBypassed (context, drive))
     {
-        makeRemainingMoves();
+        drive.makeRemainingMoves (driveMoves);
         return;
     }
 
@@ -78,7 +71,7 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
 
     if (numChannels == 0)
     {
-        makeRemainingMoves();
+        drive.makeRemainingMoves (driveMoves);
         return;
     }
 
@@ -113,7 +106,7 @@ void DriveStage::process (const juce::dsp::ProcessContextReplacing<float>& conte
         }
     }
 
-    makeRemainingMoves();
+    drive.makeRemainingMoves (driveMoves);
 }
 
 } // namespace vornix

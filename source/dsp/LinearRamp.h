@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/TargetMoves.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstddef>
@@ -27,6 +29,14 @@ public:
 
     /** out[0 .. count) = the next `count` values of getNextValue(). */
     void fill (float* out, size_t count) noexcept;
+
+    /** The same for `frames` frames of `perFrame` values, frames `start` onwards
+        of a block whose target moves at the frames `moves` gives: each move sets
+        the target before its frame's first value. */
+    void fill (float* out, size_t start, size_t frames, size_t perFrame, TargetMoves& moves) noexcept;
+
+    /** Sets the targets of the moves not made yet, in order. */
+    void makeRemainingMoves (TargetMoves& moves) noexcept;
 };
 
 } // namespace vornix

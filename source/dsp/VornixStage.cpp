@@ -28,12 +28,7 @@ void VornixStage::fillGains (size_t numChannels, size_t start, size_t count, Tar
 {
     // Frame by frame, so left and right see consecutive steps of the amount ramp;
     // a move starts its glide at its own frame.
-    for (size_t frame = 0; frame < count;)
-    {
-        const auto until = amountMoves.makeDue (start + frame, start + count, [this] (float v) { setAmount (v); }) - start;
-        amount.fill (steps.data() + frame * numChannels, numChannels * (until - frame));
-        frame = until;
-    }
+    amount.fill (steps.data(), start, count, numChannels, amountMoves);
 
     for (size_t channel = 0; channel < numChannels; ++channel)
         for (size_t i = 0; i < count; ++i)
@@ -42,11 +37,9 @@ void VornixStage::fillGains (size_t numChannels, size_t start, size_t count, Tar
 
 void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& context, TargetMoves amountMoves)
 {
-    auto makeRemainingMoves = [&] { amountMoves.makeRest ([this] (float v) { setAmount (v); }); };
-
     if (stage::skipWhenBypassed (context, amount))
     {
-        makeRemainingMoves();
+        amount.makeRemainingMoves (amountMoves);
         return;
     }
 
@@ -75,7 +68,7 @@ void VornixStage::process (const juce::dsp::ProcessContextReplacing<float>& cont
             VectorMath::foldInPlace (block.getChannelPointer (channel) + start, gains[channel].data(), localMix, onGain, count);
     }
 
-    makeRemainingMoves();
+    amount.makeRemainingMoves (amountMoves);
 }
 
 } // namespace vornix
